@@ -1,0 +1,44 @@
+# The two commands of the README: `make run` and `make test`.
+# Both install what is missing, configure and build; nothing else is needed on a new machine.
+
+BUILD      ?= build/release
+ASAN_BUILD ?= build/asan
+JOBS       ?= $(shell nproc)
+
+.PHONY: all deps build build-asan run snake hanoi strahlbild test bench format clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake --preset release
+
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	cmake --preset asan
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+run: snake
+
+snake hanoi strahlbild: build
+	@if [ -x $(BUILD)/$@/$@ ]; then $(BUILD)/$@/$@ $(ARGS); \
+	else echo "$@ is not built yet: the program does not exist in this version."; exit 1; fi
+
+test: build build-asan
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
+
+bench: build
+	./scripts/bench.sh $(BUILD)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

@@ -1,0 +1,47 @@
+// backend.h - what the core asks of the window and console backends.
+//
+// The core keeps the picture, the text cursor, the key queue and the clock; a backend only
+// shows, reads and sounds. Backends are picked at run time: sdl2/ (a real window),
+// terminal/ (the user's terminal, or plain streams), headless/ (nothing shown).
+#pragma once
+
+#include <cstddef>
+
+#include "platform/core/key_queue.h"
+#include "platform/core/picture.h"
+
+namespace platform {
+
+class WindowBackend {
+ public:
+  virtual ~WindowBackend() = default;
+  // Shows the window titled `title`; false when there is no display to show it on.
+  virtual bool open(const char* title) = 0;
+  virtual void close() = 0;
+  // Called at most once per display frame, and before every wait.
+  virtual void present(const Picture& picture) = 0;
+  // Moves waiting window keys into `keys`; with timeoutMs > 0 waits up to that long for an
+  // event first. The close button ends the program: endProgram(0) (platform/entry.h).
+  virtual void pollEvents(KeyQueue& keys, int timeoutMs) = 0;
+  virtual void maximize() = 0;
+  // Queues a short tone and returns at once; silent without sound.
+  virtual void beep() = 0;
+};
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  // Called before the first console output or key read (a terminal goes into raw mode).
+  virtual void start() = 0;
+  // Restores the terminal; safe to call more than once and without start().
+  virtual void stop() = 0;
+  // Windows-1252 text; may be buffered until flush().
+  virtual void write(const char* text, std::size_t n) = 0;
+  virtual void clearScreen() = 0;
+  virtual void flush() = 0;
+  // Moves waiting keys into `keys`; with timeoutMs > 0 waits up to that long for input first.
+  // False once the input has ended (end of file on a pipe) and no key is left.
+  virtual bool pollKeys(KeyQueue& keys, int timeoutMs) = 0;
+};
+
+}  // namespace platform
