@@ -13,29 +13,37 @@ inline constexpr unsigned char kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27,
                                kRight = 39, kDown = 40, kF1 = 112, kF2 = 113;
 }
 
+// One key as queued: its code, and whether it came from a navigation or function key rather
+// than a typed character (cursor left and a typed "%" share the code 37; a line editor needs
+// to tell them apart, ReadKey does not).
+struct Key {
+  unsigned char code;
+  bool special;
+};
+
 // Fixed ring; a key that arrives while it is full is dropped.
 class KeyQueue {
  public:
   bool empty() const { return count_ == 0; }
   bool full() const { return count_ == buffer_.size(); }
-  void push(unsigned char code) {
+  void push(unsigned char code, bool special = false) {
     if (full()) return;
-    buffer_[(head_ + count_) % buffer_.size()] = code;
+    buffer_[(head_ + count_) % buffer_.size()] = Key{code, special};
     ++count_;
   }
   // Pre: !empty().
-  unsigned char front() const { return buffer_[head_]; }
+  Key front() const { return buffer_[head_]; }
   // Pre: !empty().
-  unsigned char pop() {
-    unsigned char code = buffer_[head_];
+  Key pop() {
+    Key k = buffer_[head_];
     head_ = static_cast<std::uint16_t>((head_ + 1) % buffer_.size());
     --count_;
-    return code;
+    return k;
   }
   void clear() { head_ = count_ = 0; }
 
  private:
-  std::array<unsigned char, 256> buffer_{};
+  std::array<Key, 256> buffer_{};
   std::uint16_t head_ = 0;
   std::uint16_t count_ = 0;
 };
