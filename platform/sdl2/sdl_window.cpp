@@ -1,21 +1,192 @@
-// sdl_window.cpp - placeholder until the SDL2 backend lands: no display.
+// sdl_window.cpp - the graphics window on SDL2: one window, one renderer, one streaming
+// texture the size of the picture.
+//
+// The picture is shown at the largest size that fits the window with its aspect ratio kept,
+// with sharp (nearest-neighbour) pixels and black bars; on a HiDPI screen the renderer draws
+// at the screen's full resolution. Presenting never waits for vsync and allocates nothing.
 #include "platform/sdl2/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/entry.h"
+#include "platform/sdl2/sdl_beep.h"
+#include "platform/sdl2/sdl_keys.h"
 
 namespace platform {
 namespace {
 
-class NoWindow final : public WindowBackend {
+constexpr int kWidth = Picture::kWidth;
+constexpr int kHeight = Picture::kHeight;
+
+class SdlWindow final : public WindowBackend {
  public:
-  bool open(const char*) override { return false; }
-  void close() override {}
-  void present(const Picture&) override {}
-  void pollEvents(KeyQueue&, int) override {}
-  void maximize() override {}
-  void beep() override {}
+  explicit SdlWindow(bool mute) : beeper_(mute) {}
+  ~SdlWindow() override {
+    close();
+    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool open(const char* title) override;
+  void close() override;
+  void present(const Picture& picture) override;
+  void pollEvents(KeyQueue& keys, int timeoutMs) override;
+  void maximize() override {
+    if (window_ != nullptr) SDL_MaximizeWindow(window_);
+  }
+  void beep() override { beeper_.beep(); }
+
+ private:
+  bool initVideo();
+  bool createWindow(const char* title);
+  void handle(const SDL_Event& event, KeyQueue& keys);
+
+  sdl::Beeper beeper_;
+  bool videoReady_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  // The picture last presented, shown again when the window is uncovered or resized. The core
+  // owns it and keeps it for the whole run.
+  const Picture* shown_ = nullptr;
 };
+
+// Video stays initialised from the first open until the backend goes, so that a program that
+// opens and closes its window many times (hanoi, once per animated run) does not reconnect to
+// the display each time.
+bool SdlWindow::initVideo() {
+  if (videoReady_) return true;
+  // Ctrl+C in the terminal keeps its usual meaning instead of turning into a close event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A program waiting for a key is no reason to keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return videoReady_;
+}
+
+bool SdlWindow::open(const char* title) {
+  if (window_ != nullptr) {
+    SDL_SetWindowTitle(window_, title);
+    return true;
+  }
+  if (!initVideo()) return false;
+  if (createWindow(title)) {
+    SDL_StartTextInput();
+    return true;
+  }
+  close();
+  return false;
+}
+
+bool SdlWindow::createWindow(const char* title) {
+  // The picture at 1:1 unless the screen is too small for it; then as large as fits.
+  int width = kWidth;
+  int height = kHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+      (usable.w < width || usable.h < height)) {
+    const double scale =
+        std::min(static_cast<double>(usable.w) / kWidth, static_cast<double>(usable.h) / kHeight);
+    width = std::max(1, static_cast<int>(kWidth * scale));
+    height = std::max(1, static_cast<int>(kHeight * scale));
+  }
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return false;
+  // Letterboxing and HiDPI scaling both come from the logical size: SDL maps 800 x 650 onto
+  // the renderer's real output pixels, whatever the window's size and the screen's density.
+  SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               kWidth, kHeight);
+  if (texture_ == nullptr) return false;
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void SdlWindow::close() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
+  }
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  shown_ = nullptr;
+}
+
+// The picture's rows are stored bottom row first; copying them into the texture in reverse
+// turns it upright. (Flipping at draw time instead would make SDL's software renderer allocate
+// a flipped copy on every frame.)
+void SdlWindow::present(const Picture& picture) {
+  shown_ = &picture;
+  if (texture_ == nullptr) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  auto* rows = static_cast<unsigned char*>(pixels);
+  constexpr std::size_t kRowBytes = kWidth * sizeof(Pixel);
+  for (int y = 0; y < kHeight; ++y) {
+    std::memcpy(rows + static_cast<std::size_t>(kHeight - 1 - y) * pitch,
+                picture.data() + static_cast<std::size_t>(y) * kWidth, kRowBytes);
+  }
+  SDL_UnlockTexture(texture_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
+  SDL_Event event;
+  if (timeoutMs > 0) {
+    if (SDL_WaitEventTimeout(&event, timeoutMs) == 0) return;
+    handle(event, keys);
+  }
+  while (SDL_PollEvent(&event) != 0) handle(event, keys);
+}
+
+void SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
+  switch (event.type) {
+    case SDL_QUIT:
+      endProgram(0);
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          endProgram(0);
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (shown_ != nullptr) present(*shown_);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (auto key = sdl::keyFromKeyDown(event.key.keysym.sym, event.key.keysym.mod)) {
+        keys.push(key->code, key->special);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      sdl::pushTypedText(event.text.text, keys);
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> makeSdlWindow(bool) { return std::make_unique<NoWindow>(); }
+std::unique_ptr<WindowBackend> makeSdlWindow(bool mute) {
+  return std::make_unique<SdlWindow>(mute);
+}
 
 }  // namespace platform

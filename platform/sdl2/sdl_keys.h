@@ -1,0 +1,26 @@
+// sdl_keys.h - SDL keyboard events to the key codes the programs read.
+//
+// Navigation, function and editing keys come from key-down events; printable characters come
+// from text-input events, so they follow the user's keyboard layout ("+" on a German keyboard
+// is one key without Shift). Kept apart from the window so that tests need no display.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/core/key_queue.h"
+
+namespace platform::sdl {
+
+// The key a pressed (or repeating) key gives, or nothing when it only types text or means
+// nothing to the programs. `modifiers` is SDL's modifier state; keypad digits act as cursor
+// keys only while Num Lock is off, as they do in any other program.
+std::optional<Key> keyFromKeyDown(SDL_Keycode code, Uint16 modifiers);
+
+// Pushes the characters of one text-input event onto `keys` in Windows-1252.
+// Pre: `utf8` ends in a 0 byte. Characters with no Windows-1252 code, control characters and
+// malformed bytes are dropped.
+void pushTypedText(const char* utf8, KeyQueue& keys);
+
+}  // namespace platform::sdl
