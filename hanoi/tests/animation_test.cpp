@@ -1,0 +1,162 @@
+// animation_test.cpp - the animated run: disc geometry for every count, the picture after a
+// complete and after a stopped run, the console entries, and the window's lifetime.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "hanoi_run.h"
+#include "platform/platform.h"
+
+namespace {
+
+using hanoi_test::pages;
+using hanoi_test::repeat;
+using hanoi_test::runHanoi;
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+constexpr Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0};
+
+Rgb disc(int k) {
+  return {200, std::min(13 * k, 255), 0};
+}
+
+Rgb dot(int x, int y) {
+  std::int16_t r, g, b;
+  ColorPlane_GetDot(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), r, g, b);
+  return {r, g, b};
+}
+
+// Keys from the start menu to a run of `discs` at pause 0.
+std::string runKeys(int discs, const std::string& runKeys) {
+  std::string keys = repeat("-", 50);
+  keys += discs >= 3 ? repeat("right", discs - 3) : repeat("left", 3 - discs);
+  return keys + "enter " + runKeys;
+}
+
+struct Geometry {
+  int discs, r, h, from, to;  // the largest disc's extent on peg A
+};
+
+void PrintTo(const Geometry& g, std::ostream* os) {
+  *os << g.discs << " discs";
+}
+
+class DiscGeometry : public testing::TestWithParam<Geometry> {};
+
+// Esc after the first move: every disc then moves once, alternately to B and C, the largest
+// last, onto B above the floor((n - 1) / 2) smaller discs that went there.
+TEST_P(DiscGeometry, SizesTheLargestDiscAndTheStep) {
+  const Geometry& g = GetParam();
+  ASSERT_EQ(runHanoi({"--keys", runKeys(g.discs, "esc").c_str()}), 0);
+  EXPECT_EQ(Hanoi::r, g.r);
+  EXPECT_EQ(Hanoi::h, g.h);
+  EXPECT_EQ(Hanoi::z, g.discs);
+  const int bottom = 40 + (g.discs - 1) / 2 * g.h;
+  const int from = g.from + 152, to = g.to + 152;  // on peg B
+  for (int y : {bottom, bottom + g.h / 2, bottom + g.h}) {
+    EXPECT_EQ(dot(from, y), disc(g.discs)) << "left edge, y " << y;
+    EXPECT_EQ(dot(to, y), disc(g.discs)) << "right edge, y " << y;
+    EXPECT_EQ(dot(from - 1, y), kWhite) << "left of it, y " << y;
+    EXPECT_EQ(dot(to + 1, y), kWhite) << "right of it, y " << y;
+  }
+  EXPECT_EQ(dot(from, bottom + g.h + 1), kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllCounts, DiscGeometry,
+    testing::Values(
+        Geometry{1, 40, 20, 100, 196}, Geometry{2, 20, 20, 100, 196}, Geometry{3, 12, 20, 104, 192},
+        Geometry{4, 10, 20, 100, 196}, Geometry{5, 8, 20, 100, 196}, Geometry{6, 6, 20, 104, 192},
+        Geometry{7, 4, 18, 112, 184}, Geometry{8, 4, 18, 108, 188}, Geometry{9, 4, 18, 104, 192},
+        Geometry{10, 4, 18, 100, 196}, Geometry{11, 2, 9, 118, 178}, Geometry{12, 2, 9, 116, 180},
+        Geometry{13, 2, 9, 114, 182}, Geometry{14, 2, 9, 112, 184}, Geometry{15, 2, 9, 110, 186},
+        Geometry{16, 2, 9, 108, 188}, Geometry{17, 2, 9, 106, 190}, Geometry{18, 2, 9, 104, 192},
+        Geometry{19, 2, 9, 102, 194}, Geometry{20, 2, 9, 100, 196}));
+
+// A peg with no disc between y0 and y1: the post and white beside it.
+void expectEmptyPeg(int middle, int y0, int y1) {
+  for (int y = y0; y <= y1; ++y) {
+    ASSERT_EQ(dot(middle, y), kBlack) << "post at x " << middle << ", y " << y;
+    ASSERT_EQ(dot(middle - 2, y), kBlack) << "post at x " << middle << ", y " << y;
+    ASSERT_EQ(dot(middle + 2, y), kBlack) << "post at x " << middle << ", y " << y;
+    ASSERT_EQ(dot(middle - 3, y), kWhite) << "beside post at x " << middle << ", y " << y;
+    ASSERT_EQ(dot(middle + 3, y), kWhite) << "beside post at x " << middle << ", y " << y;
+    ASSERT_EQ(dot(middle - 48, y), kWhite) << "beside post at x " << middle << ", y " << y;
+  }
+}
+
+// Disc k on the peg from y0 to y0 + 20 (three discs: r = 12, h = 20).
+void expectDisc(int middle, int k, int y0) {
+  const int half = 8 + 12 * k;
+  for (int y : {y0, y0 + 10, y0 + 20}) {
+    EXPECT_EQ(dot(middle - half, y), disc(k)) << "disc " << k << ", y " << y;
+    EXPECT_EQ(dot(middle + half, y), disc(k)) << "disc " << k << ", y " << y;
+    EXPECT_EQ(dot(middle, y), disc(k)) << "disc " << k << ", y " << y;
+  }
+}
+
+void expectBase() {
+  for (int x : {10, 73, 148, 223, 300, 446, 521, 600}) {
+    for (int y = 35; y <= 39; ++y) EXPECT_EQ(dot(x, y), kBlack) << "base at " << x << ", " << y;
+  }
+  EXPECT_EQ(dot(9, 37), kWhite);
+  EXPECT_EQ(dot(601, 37), kWhite);
+}
+
+TEST(Animation, CompleteRunOfThreeDiscs) {
+  ASSERT_EQ(runHanoi({"--keys", runKeys(3, "").c_str()}), 0);
+  expectBase();
+  expectEmptyPeg(148, 40, 230);
+  expectEmptyPeg(446, 40, 230);
+  expectDisc(300, 3, 40);
+  expectDisc(300, 2, 60);
+  expectDisc(300, 1, 80);
+  expectEmptyPeg(300, 101, 230);
+  EXPECT_EQ(dot(300, 231), kWhite);
+  EXPECT_EQ(Hanoi::hA, 40);
+  EXPECT_EQ(Hanoi::hB, 100);
+  EXPECT_EQ(Hanoi::hC, 40);
+  EXPECT_EQ(pages().back(),
+            "  1AB     2AC     1BC     3AB     1CA     2CB     1AB   \n     7 Z\u00fcge\n"
+            "Zeit (h:m:s): 0: 0: 0");
+}
+
+TEST(Animation, StoppedRunPutsTheLargestDiscOnASmallerOne) {
+  ASSERT_EQ(runHanoi({"--keys", runKeys(3, "esc").c_str()}), 0);
+  expectBase();
+  expectEmptyPeg(148, 40, 230);
+  expectDisc(300, 1, 40);
+  expectDisc(300, 3, 60);
+  expectEmptyPeg(300, 81, 230);
+  expectDisc(446, 2, 40);
+  expectEmptyPeg(446, 61, 230);
+  EXPECT_EQ(pages().back(), "  1AB     2AC     3AB   \n     3 Z\u00fcge\nZeit (h:m:s): 0: 0: 0");
+}
+
+TEST(Animation, WindowIsOpenedForTheRunAndClosedAfterTheSummary) {
+  ASSERT_EQ(runHanoi({"--keys", runKeys(3, "wait:7 x").c_str()}), 0);
+  const std::string log = platform::testing::textLog();
+  EXPECT_NE(log.find("open\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("close\n"), std::string::npos) << log;
+  EXPECT_LT(log.find("open\n"), log.find("close\n")) << log;
+  // Back in the menu after it.
+  EXPECT_EQ(pages().size(), 54u);
+}
+
+TEST(Animation, PauseIsPSquaredMillisecondsPerMove) {
+  // Default pause 50: 2.5 s for each of the 7 moves.
+  ASSERT_EQ(runHanoi({"--keys", "enter"}), 0);
+  EXPECT_NEAR(static_cast<double>(platform::testing::virtualMicros()), 17.5e6, 0.01e6);
+}
+
+}  // namespace

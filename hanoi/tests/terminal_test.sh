@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# terminal_test.sh - hanoi on a real terminal (a tmux pane): the menu as the user sees it, its
+# keys, a listing, a listing stopped with Esc, and the terminal's settings after every way out
+# (Esc in the menu, Ctrl+C, SIGTERM, SIGHUP).
+# Usage: terminal_test.sh path/to/hanoi
+set -euo pipefail
+
+hanoi=$(realpath "$1")
+tmp=$(mktemp -d)
+session=hanoi-test-$$
+failures=0
+trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tmux capture-pane -p -t "$session" || true
+  failures=$((failures + 1))
+}
+
+screen() { tmux capture-pane -p -t "$session"; }
+
+# Waits until the screen shows the fixed string $1 (up to $2 seconds, default 5).
+wait_for() {
+  local deadline=$((SECONDS + ${2:-5}))
+  while ! screen | grep -qF -- "$1"; do
+    if ((SECONDS >= deadline)); then
+      fail "screen never showed '$1'"
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# Starts hanoi in a fresh pane; the pane records the terminal settings before and after it and
+# its exit status. A caught INT keeps the shell alive when Ctrl+C reaches the whole group.
+start() {
+  tmux kill-session -t "$session" 2>/dev/null || true
+  rm -f "$tmp/before" "$tmp/after" "$tmp/status"
+  cat >"$tmp/pane.sh" <<EOS
+trap 'true' INT
+stty -a >"$tmp/before"
+"$hanoi"
+echo \$? >"$tmp/status"
+stty -a >"$tmp/after"
+exec sleep 600
+EOS
+  tmux new-session -d -s "$session" -x 100 -y 40 "bash $tmp/pane.sh"
+  wait_for "Der Turm von Hanoi"
+}
+
+hanoi_pid() { pgrep -P "$(tmux display -p -t "$session" '#{pane_pid}')" -x hanoi; }
+
+# Waits for hanoi to end, then compares the terminal settings; $1 names the way out.
+expect_restored() {
+  local deadline=$((SECONDS + 5))
+  while [ ! -s "$tmp/after" ]; do
+    if ((SECONDS >= deadline)); then
+      fail "$1: hanoi did not end"
+      return 1
+    fi
+    sleep 0.05
+  done
+  if ! diff "$tmp/before" "$tmp/after" >"$tmp/diff"; then
+    fail "$1: terminal settings differ afterwards"
+    cat "$tmp/diff"
+  fi
+  echo "ok: $1 (exit status $(cat "$tmp/status"))"
+}
+
+keys() { tmux send-keys -t "$session" "$@"; }
+
+# ---- The menu, read off the screen, against the program's own headless page.
+start
+expected=$("$hanoi" --headless --keys "" | tr -d '\f')
+shown=$(screen | head -n 19)
+if [ "$shown" != "$(printf '%s\n' "$expected" | head -n 19)" ]; then
+  fail "menu page differs from the headless page"
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$shown") || true
+else
+  echo "ok: menu page (with its overline of macrons)"
+fi
+
+keys Right && wait_for "<    4   >"
+keys Left && wait_for "<    3   >"
+keys + && wait_for "-   51   +"
+keys - && wait_for "-   50   +"
+keys Left Left Left Left && wait_for "<   19   >"
+keys Right Right Right && wait_for "<    2   >"
+keys Left && wait_for "<    1   >"
+keys F1 && wait_for "Animation AUS     [F1]"
+echo "ok: cursor keys, + and -, F1"
+
+# ---- A listing of 3 discs and its summary.
+keys Right Right && wait_for "<    3   >"
+keys Enter && wait_for "Zeit (h:m:s): 0: 0:"
+wait_for "     7 Züge"
+listing=$(screen | head -n 7)
+want=$'Scheibe   1 von A nach B\nScheibe   2 von A nach C\nScheibe   1 von B nach C
+Scheibe   3 von A nach B\nScheibe   1 von C nach A\nScheibe   2 von C nach B
+Scheibe   1 von A nach B'
+[ "$listing" = "$want" ] || fail "listing of 3 discs"
+echo "ok: listing"
+keys x && wait_for "Der Turm von Hanoi"
+
+# ---- A 20-disc listing stopped with Esc: the summary counts far fewer moves than all.
+keys Left Left Left && wait_for "<   20   >"
+keys Enter && sleep 0.3 && keys Escape
+wait_for "Zeit (h:m:s):" 10
+count=$(screen | grep -oE '^ *[0-9]+ Züge' | grep -oE '[0-9]+' || echo 0)
+if ((count < 1 || count >= 1048575)); then fail "stopped listing counted $count moves"; fi
+echo "ok: Esc stopped the listing after $count moves"
+keys Escape && wait_for "Der Turm von Hanoi"
+wait_for "Animation AUS"
+keys Escape
+expect_restored "Esc in the menu"
+[ "$(cat "$tmp/status")" = 0 ] || fail "exit status after Esc: $(cat "$tmp/status")"
+
+# ---- Other ways out: each leaves the terminal as it was.
+start
+keys C-c
+expect_restored "Ctrl+C in the menu"
+
+start
+keys F1 Left Left Left Enter && sleep 0.3
+keys C-c
+expect_restored "Ctrl+C during a listing"
+
+start
+keys F1 Enter && wait_for "Zeit (h:m:s):"
+kill -TERM "$(hanoi_pid)"
+expect_restored "SIGTERM in the summary"
+
+start
+keys F1 Left Left Left Enter && sleep 0.3
+kill -HUP "$(hanoi_pid)"
+expect_restored "SIGHUP during a listing"
+
+start
+kill -TERM "$(hanoi_pid)"
+expect_restored "SIGTERM in the menu"
+
+if ((failures > 0)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all terminal checks passed"
