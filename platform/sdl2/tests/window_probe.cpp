@@ -1,0 +1,38 @@
+// window_probe.cpp - a tiny program for xvfb_window_test: opens the window, paints a pattern
+// that shows at a glance whether the picture is upright and unmirrored, then prints the code
+// of every key it reads, one a line. Key "r" closes the window and opens a new one.
+#include <cstdio>
+
+#include "platform/entry.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Red bottom-left quarter, blue top-right quarter, the rest white.
+void paint() {
+  ColorPlane_SetForeColor(255, 0, 0);
+  ColorPlane_Bar(0, 0, 399, 324, 1);
+  ColorPlane_SetForeColor(0, 0, 255);
+  ColorPlane_Bar(400, 325, 799, 649, 1);
+}
+
+void probeMain() {
+  ColorPlane_Open();
+  paint();
+  for (;;) {
+    const unsigned char key = ColorPlane_ReadKey();
+    std::printf("%d\n", key);
+    std::fflush(stdout);
+    if (key == 'r') {
+      ColorPlane_Close();
+      ColorPlane_Open();
+      paint();
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::runProgram("fensterprobe", argc, argv, probeMain);
+}
