@@ -2,9 +2,6 @@
 // server (started by the xvfb fixture, its name in kDisplayFile), keys are pressed through
 // XTest with xdotool, the window's pixels are read back from the server, and the close button
 // is pressed the way a window manager does it. Skipped when no X server could be started.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,6 +17,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Xlib defines None, Bool and Status as macros, names gtest uses: it comes last.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
