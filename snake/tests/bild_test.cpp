@@ -24,6 +24,10 @@ struct StreckenFall {
   float winkel, x, y;
 };
 
+void PrintTo(const StreckenFall& f, std::ostream* os) {
+  *os << "heading " << f.winkel;
+}
+
 class StreckenVorgabeTest : public ::testing::TestWithParam<StreckenFall> {};
 
 TEST_P(StreckenVorgabeTest, OnePixelAheadOnTheHeading) {
@@ -43,6 +47,10 @@ struct ZeichnenFall {
   float nachX, nachY, winkel;
   int x1, y1, x2, y2;  // the blue rectangle; x1 > x2 when nothing is drawn
 };
+
+void PrintTo(const ZeichnenFall& f, std::ostream* os) {
+  *os << "(300, 325) to (" << f.nachX << ", " << f.nachY << ") heading " << f.winkel;
+}
 
 class ZeichnenTest : public Bild, public ::testing::WithParamInterface<ZeichnenFall> {};
 
@@ -82,6 +90,10 @@ struct SchwanzFall {
   bool loescht;          // the outline (97, 203) .. (104, 198) is painted white
   bool ursprung;         // the outline (-3, 3) .. (3, -3) is painted white
 };
+
+void PrintTo(const SchwanzFall& f, std::ostream* os) {
+  *os << f.name;
+}
 
 class SchwanzendeTest : public Bild, public ::testing::WithParamInterface<SchwanzFall> {};
 
@@ -138,6 +150,11 @@ struct TotFall {
   Farbe farbe;
   bool tot;
 };
+
+void PrintTo(const TotFall& f, std::ostream* os) {
+  *os << "heading " << f.winkel << ", pixel (" << f.x << ", " << f.y << ") ";
+  snake_test::PrintTo(f.farbe, os);
+}
 
 class TotTest : public Bild, public ::testing::WithParamInterface<TotFall> {};
 

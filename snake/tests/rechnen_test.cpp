@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 
 #include "platform/testing.h"
 #include "snake/snake.h"
@@ -16,6 +17,10 @@ struct RoundFall {
   float x;
   std::int16_t erwartet;
 };
+
+void PrintTo(const RoundFall& f, std::ostream* os) {
+  *os << "x = " << f.x;
+}
 
 class RoundTest : public ::testing::TestWithParam<RoundFall> {};
 
@@ -54,6 +59,10 @@ struct ZaehlFall {
   std::int32_t laenge, zaehler, wahre_laenge;
   std::int32_t laengeDanach, zaehlerDanach;
 };
+
+void PrintTo(const ZaehlFall& f, std::ostream* os) {
+  *os << "laenge " << f.laenge << ", zaehler " << f.zaehler << ", wahre_laenge " << f.wahre_laenge;
+}
 
 class WeiterzaehlenTest : public ::testing::TestWithParam<ZaehlFall> {};
 
@@ -109,6 +118,10 @@ struct RandomIntFall {
   std::int32_t zahl, erwartet;
 };
 
+void PrintTo(const RandomIntFall& f, std::ostream* os) {
+  *os << "state before " << f.zustandVorher << ", zahl " << f.zahl;
+}
+
 class RandomIntTest : public ::testing::TestWithParam<RandomIntFall> {};
 
 // The scale is (2^24 - 1) / 2^55, not 1 / (2^31 - 1), and the product is floored exactly.
@@ -143,6 +156,10 @@ struct RandomizeFall {
   const char* uhrzeit;
   int verworfen;
 };
+
+void PrintTo(const RandomizeFall& f, std::ostream* os) {
+  *os << "clock " << f.uhrzeit;
+}
 
 class RandomizeTest : public ::testing::TestWithParam<RandomizeFall> {};
 

@@ -6,6 +6,7 @@
 // up and the program waits for a key.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "snake/snake.h"
@@ -81,6 +82,10 @@ struct AnleitungFall {
   std::int8_t stufe;
 };
 
+void PrintTo(const AnleitungFall& f, std::ostream* os) {
+  *os << "--keys \"" << f.tasten << "\"";
+}
+
 class AnleitungTest : public ::testing::TestWithParam<AnleitungFall> {};
 
 TEST_P(AnleitungTest, TheClosingKeyActsInTheMenu) {
@@ -90,7 +95,7 @@ TEST_P(AnleitungTest, TheClosingKeyActsInTheMenu) {
   EXPECT_EQ(l.status, 0);
   EXPECT_EQ(Zeilen(l.log, Text(0, 400, "                ANLEITUNG")), f.seiten);
   EXPECT_EQ(Zeilen(l.log, Text(0, 240, std::string(36, ' '))), f.seiten);
-  EXPECT_EQ(Zeilen(l.log, Text(0, 260, std::string(60, ' '))), f.seiten);
+  EXPECT_EQ(Zeilen(l.log, Text(0, 280, std::string(60, ' '))), f.seiten);
   EXPECT_EQ(Zeilen(l.log, Text(0, 570, "Pause: [ENTER] ")), f.spiel ? 1 : 0);
   EXPECT_EQ(Zeilen(l.log, "close"), f.beendet ? 1 : 0);
   EXPECT_EQ(Punkt(17, 17), f.spiel && !f.beendet ? kSchwarz : kWeiss);
@@ -111,6 +116,10 @@ struct TempoFall {
   const char* tasten;
   std::int8_t stufe, code;
 };
+
+void PrintTo(const TempoFall& f, std::ostream* os) {
+  *os << "--keys \"" << f.tasten << "\"";
+}
 
 class TempoTest : public ::testing::TestWithParam<TempoFall> {};
 
@@ -153,6 +162,10 @@ struct EndeFall {
   float x, y;
   int glocken;
 };
+
+void PrintTo(const EndeFall& f, std::ostream* os) {
+  *os << "--keys \"" << f.tasten << "\"";
+}
 
 class EndeTest : public ::testing::TestWithParam<EndeFall> {};
 
@@ -202,6 +215,10 @@ struct FressFall {
   const char* punkteText;
 };
 
+void PrintTo(const FressFall& f, std::ostream* os) {
+  *os << "--keys \"" << f.tasten << "\"";
+}
+
 class FressenTest : public ::testing::TestWithParam<FressFall> {};
 
 // The snake runs right to x 366 and turns up; the probe beside the head reaches the food when
@@ -238,6 +255,10 @@ struct PauseFall {
   float x, y;
   bool pausiert;  // the run ends in the pause
 };
+
+void PrintTo(const PauseFall& f, std::ostream* os) {
+  *os << "--keys \"" << f.tasten << "\"";
+}
 
 class PauseTest : public ::testing::TestWithParam<PauseFall> {};
 

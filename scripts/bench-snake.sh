@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# bench-snake.sh - snake's pace, idle cost, start-up time and memory against its targets.
+#
+#   pace      tick period over 2,128 ticks, headless --realtime, per level / 10, 5, 2 ms
+#                                                                  target 1 +- 0.05
+#   start-up  launch to the menu waiting for a key: headless, and the window under Xvfb
+#                                                                  target < 100 ms
+#   cpu       share of a core while the menu, the ready wait, the pause and game over wait
+#             for a key (window under Xvfb)                        target < 2 %
+#             and during play at level 2                           target well below 100 %
+#   memory    peak resident set of the windowed run                target < 30 MB
+#
+# Usage: scripts/bench-snake.sh [BUILD_DIR]   (default build/release, configured and built here)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target snake -j 2 >/dev/null
+snake=$(realpath "$build/snake/snake")
+tmp=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  scripts/xvfb-fixture.sh stop "$tmp" >/dev/null 2>&1 || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+now_us() { echo $(($(date +%s%N) / 1000)); }
+inside() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi ? "ok" : "MISSED") }'; }
+
+# ---- Pace: one round of a 1650-step rectangle and on to the right wall, 2,128 ticks. Every tick
+# writes the score line once, so the text log counts the ticks. The start-up and the end of a run
+# are measured with an empty game ("enter" alone) and taken off.
+round="enter right wait:399 down wait:224 left wait:599 up wait:224 right wait:599"
+run_game() {  # $1 level, $2 keys after the level choice, $3 log file; prints wall microseconds
+  local t0 t1
+  t0=$(now_us)
+  "$snake" --headless --realtime --mute --clock 10:07:00 --text-log "$3" --keys "f1 $1 $2"
+  t1=$(now_us)
+  echo $((t1 - t0))
+}
+for level in 1 2 3; do
+  nominal_us=$((level == 1 ? 10000 : level == 2 ? 5000 : 2000))
+  empty=$(run_game "$level" "enter" "$tmp/empty.log")
+  total=$(run_game "$level" "$round" "$tmp/pace.log")
+  ticks=$(grep -c $'^text\t0\t550\tScore: ' "$tmp/pace.log")
+  period=$(awk -v t="$total" -v e="$empty" -v n="$ticks" 'BEGIN { printf "%.3f", (t - e) / n / 1000 }')
+  r=$(awk -v p="$period" -v n="$nominal_us" 'BEGIN { printf "%.3f", p * 1000 / n }')
+  printf 'pace      level %d: %d ticks, %s ms per tick / %d ms: ratio %s (0.95..1.05) %s\n' \
+    "$level" "$ticks" "$period" $((nominal_us / 1000)) "$r" "$(inside "$r" 0.95 1.05)"
+done
+
+# ---- Start-up, headless: launch, menu drawn, the empty script ends the run at the menu's key
+# wait. Best of 5.
+best=""
+for _ in 1 2 3 4 5; do
+  t0=$(now_us)
+  "$snake" --headless --mute --keys "" >/dev/null
+  t=$(($(now_us) - t0))
+  if [ -z "$best" ] || ((t < best)); then best=$t; fi
+done
+ms=$(awk -v t="$best" 'BEGIN { printf "%.1f", t / 1000 }')
+printf 'start-up  headless, launch to menu and exit: %s ms (< 100) %s\n' "$ms" \
+  "$(inside "$ms" 0 99.99)"
+
+# ---- The window under Xvfb: start-up, CPU while waiting, memory.
+scripts/xvfb-fixture.sh start "$tmp" >/dev/null
+if [ ! -f "$tmp/xvfb.display" ]; then
+  echo "window    skipped: no Xvfb"
+  exit 0
+fi
+export DISPLAY
+DISPLAY=$(cat "$tmp/xvfb.display")
+ticks_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+cpu() {  # $1: what runs; $2: seconds; $3: upper bound in % of a core
+  local c0 c1 r
+  sleep 0.5
+  c0=$(ticks_of "$pid")
+  sleep "$2"
+  c1=$(ticks_of "$pid")
+  r=$(awk -v d=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
+    'BEGIN { printf "%.2f", 100 * d / hz / s }')
+  printf 'cpu       %s: %s %% of a core (< %s) %s\n' "$1" "$r" "$3" "$(inside "$r" 0 "$3")"
+}
+press() { xdotool windowfocus --sync "$window" key --clearmodifiers "$@" >/dev/null; }
+
+t0=$(now_us)
+"$snake" --mute &
+pid=$!
+window=""
+while [ -z "$window" ]; do
+  window=$(xdotool search --name '^snake$' 2>/dev/null | head -1 || true)
+  kill -0 "$pid" 2>/dev/null || { echo "bench: snake ended at start-up" >&2; exit 1; }
+done
+t1=$(now_us)
+# The window shows at open; the menu follows at once and is presented before the key wait, so
+# the process falls idle once it is on screen.
+idle_at=""
+last=$(ticks_of "$pid")
+for _ in $(seq 100); do
+  sleep 0.01
+  c=$(ticks_of "$pid")
+  if [ "$c" = "$last" ]; then idle_at=$(now_us); break; fi
+  last=$c
+done
+ms=$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
+printf 'start-up  window, launch to window on screen: %s ms (< 100) %s\n' "$ms" "$(inside "$ms" 0 99.99)"
+if [ -n "$idle_at" ]; then
+  ms=$(awk -v t=$((idle_at - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
+  printf 'start-up  window, launch to idle in the menu (10 ms polls, an upper bound): %s ms\n' "$ms"
+fi
+
+cpu "menu" 3 2
+press Return
+cpu "ready wait" 3 2
+press Right
+cpu "play, level 2 (2.4 s to the wall)" 1.5 50
+press Return
+cpu "pause" 3 2
+press Up
+sleep 2
+cpu "game over" 3 2
+rss=$(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
+printf 'memory    peak resident set: %s MB (< 30) %s\n' "$rss" "$(inside "$rss" 0 29.99)"
+press x
+sleep 0.3
+press Escape
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "bench: snake did not end after Esc in the menu" >&2
+  exit 1
+fi
+wait "$pid" && echo "end       Esc in the menu: exit status 0"
+pid=""
