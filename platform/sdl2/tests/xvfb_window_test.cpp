@@ -52,15 +52,20 @@ class Probe {
     if (::pipe2(out, O_CLOEXEC) != 0) return;
     outRead_ = out[0];
     std::vector<std::string> env;
+    std::string asanOptions;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string var = *e;
-      for (const char* drop :
-           {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER="}) {
-        if (var.starts_with(drop)) goto skip;
+      if (var.starts_with("ASAN_OPTIONS=")) {
+        asanOptions = var.substr(13) + ":";
+      } else if (!var.starts_with("DISPLAY=") && !var.starts_with("WAYLAND_DISPLAY=") &&
+                 !var.starts_with("SDL_VIDEODRIVER=") && !var.starts_with("SDL_AUDIODRIVER=")) {
+        env.push_back(var);
       }
-      env.push_back(var);
-    skip:;
     }
+    // In the sanitizer build the probe still has its memory errors checked, but not its leaks:
+    // libdbus (which SDL never shuts down) and the Mesa GL driver leave blocks behind, and the
+    // driver is unloaded before the leak check, so no suppression can name it.
+    env.push_back("ASAN_OPTIONS=" + asanOptions + "detect_leaks=0");
     env.push_back("DISPLAY=" + display);
     env.push_back("SDL_VIDEODRIVER=x11");
     env.push_back("SDL_AUDIODRIVER=dummy");
