@@ -95,10 +95,11 @@ void expectEmptyPeg(int middle, int y0, int y1) {
   }
 }
 
-// Disc k on the peg from y0 to y0 + 20 (three discs: r = 12, h = 20).
+// Disc k on the peg from y0 to y0 + 20 (three discs: r = 12, h = 20); its top row is the
+// bottom row of the disc above it, if any.
 void expectDisc(int middle, int k, int y0) {
   const int half = 8 + 12 * k;
-  for (int y : {y0, y0 + 10, y0 + 20}) {
+  for (int y : {y0, y0 + 10, y0 + 19}) {
     EXPECT_EQ(dot(middle - half, y), disc(k)) << "disc " << k << ", y " << y;
     EXPECT_EQ(dot(middle + half, y), disc(k)) << "disc " << k << ", y " << y;
     EXPECT_EQ(dot(middle, y), disc(k)) << "disc " << k << ", y " << y;

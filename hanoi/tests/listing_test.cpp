@@ -46,6 +46,14 @@ std::vector<std::string> moveLines(const std::vector<std::string>& compact) {
 
 std::int16_t discCount;
 
+// The first page of a listing (later keys may have redrawn the menu after it).
+std::string runPage() {
+  for (const std::string& page : pages()) {
+    if (page.starts_with("Scheibe")) return page;
+  }
+  return "";
+}
+
 class MoveOrder : public testing::TestWithParam<int> {};
 
 TEST_P(MoveOrder, MatchesIterativeSolution) {
@@ -88,7 +96,7 @@ TEST_P(StopRule, ListsTheMovesOfThePendingLevels) {
   const StopCase& c = GetParam();
   const std::string script = std::string("f1 ") + c.discKeys + " enter " + c.keys;
   ASSERT_EQ(runHanoi({"--keys", script.c_str()}), 0);
-  std::vector<std::string> run = lines(pages().back());
+  std::vector<std::string> run = lines(runPage());
   const auto empty = std::find(run.begin(), run.end(), "");
   ASSERT_NE(empty, run.end());
   EXPECT_EQ(std::vector<std::string>(run.begin(), empty), moveLines(c.moves));

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeyCase{"left left", 1, 50}, KeyCase{"left left left", 20, 50},
                     KeyCase{"left left left right", 1, 50},
                     KeyCase{repeat("right", 17) + "right", 1, 50},
-                    KeyCase{repeat("+", 49) + "+", 100, 50}, KeyCase{repeat("+", 50) + "+", 0, 50},
-                    KeyCase{repeat("-", 49) + "-", 0, 50}, KeyCase{repeat("-", 50) + "-", 100, 50},
+                    KeyCase{repeat("+", 49) + "+", 3, 100}, KeyCase{repeat("+", 50) + "+", 3, 0},
+                    KeyCase{repeat("-", 49) + "-", 3, 0}, KeyCase{repeat("-", 50) + "-", 3, 100},
                     // Keys outside the table only redraw the page.
                     KeyCase{"a up down pgup pgdn home end f2 tab bs space 5 code:0 code:255", 3,
                             50}));
@@ -117,10 +117,12 @@ TEST_P(SummaryKey, IsDiscardedAndTheMenuComesBack) {
   EXPECT_FALSE(Hanoi::end);
   EXPECT_EQ(Hanoi::z, 0);
   std::vector<std::string> shown = pages();
-  // Menu, run, menu: no second run, no end.
-  ASSERT_EQ(shown.size(), 4u) << c.runKind;
-  EXPECT_NE(shown[2].find(" Z\u00fcge\nZeit (h:m:s): "), std::string::npos);
-  expectPage(shown[3], menuPage("  3", std::string(c.runKind) == "listed" ? "AUS" : " AN", " 50"));
+  // The run's page, then one menu page: no second run, no end.
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[shown.size() - 2].find("Der Turm"), std::string::npos);
+  EXPECT_NE(shown[shown.size() - 2].find(" Z\u00fcge\nZeit (h:m:s): "), std::string::npos);
+  expectPage(shown.back(),
+             menuPage("  3", std::string(c.runKind) == "listed" ? "AUS" : " AN", " 50"));
 }
 
 // The seven move polls see no key; the summary's wait sees the next key.

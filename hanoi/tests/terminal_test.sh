@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # terminal_test.sh - hanoi on a real terminal (a tmux pane): the menu as the user sees it, its
 # keys, a listing, a listing stopped with Esc, and the terminal's settings after every way out
-# (Esc in the menu, Ctrl+C, SIGTERM, SIGHUP).
-# Usage: terminal_test.sh path/to/hanoi
+# (Esc in the menu, Ctrl+C, SIGTERM, SIGHUP). With Xvfb, an animated run in a real window and
+# its close button.
+# Usage: terminal_test.sh path/to/hanoi [path/to/hanoi_close_window]
 set -euo pipefail
 
 hanoi=$(realpath "$1")
+close_window=${2:-}
+root=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
 session=hanoi-test-$$
 failures=0
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+display=""
+cleanup() {
+  tmux kill-session -t "$session" 2>/dev/null || true
+  "$root/scripts/xvfb-fixture.sh" stop "$tmp/x" >/dev/null 2>&1 || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -39,6 +48,7 @@ start() {
   rm -f "$tmp/before" "$tmp/after" "$tmp/status"
   cat >"$tmp/pane.sh" <<EOS
 trap 'true' INT
+export DISPLAY=$display
 stty -a >"$tmp/before"
 "$hanoi"
 echo \$? >"$tmp/status"
@@ -139,6 +149,23 @@ expect_restored "SIGHUP during a listing"
 start
 kill -TERM "$(hanoi_pid)"
 expect_restored "SIGTERM in the menu"
+
+# ---- With a display: an animated run shows its entries on the terminal, and the window's close
+# button ends the program cleanly.
+if [ -n "$close_window" ]; then
+  "$root/scripts/xvfb-fixture.sh" start "$tmp/x" >/dev/null 2>&1 || true
+  [ -f "$tmp/x/xvfb.display" ] && display=$(cat "$tmp/x/xvfb.display")
+fi
+if [ -n "$display" ]; then
+  start
+  keys Enter && wait_for "  1AB     2AC   " 10
+  echo "ok: animated run in a window"
+  DISPLAY=$display "$close_window" hanoi || fail "no hanoi window to close"
+  expect_restored "the window's close button during an animated run"
+  [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after closing: $(cat "$tmp/status")"
+else
+  echo "skipped: window checks (no Xvfb)"
+fi
 
 if ((failures > 0)); then
   echo "$failures failure(s)"

@@ -1,0 +1,55 @@
+// clock.cpp - see clock.h.
+#include "platform/core/clock.h"
+
+#include <errno.h>
+#include <time.h>
+
+namespace platform {
+namespace {
+constexpr double kSyncNs = 1e6;
+}
+
+std::int64_t PacingClock::realNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+void PacingClock::reset(bool paced, double speed, Hook beforeSleep) {
+  paced_ = paced;
+  stepNs_ = 1000.0 / speed;
+  virtualNs_ = 0;
+  nextSyncNs_ = kSyncNs;
+  originNs_ = realNs();
+  beforeSleep_ = beforeSleep;
+}
+
+void PacingClock::advance(std::int64_t ns) {
+  virtualNs_ += static_cast<double>(ns);
+  if (paced_) sync();
+}
+
+void PacingClock::catchUp() {
+  if (!paced_) return;
+  double real = static_cast<double>(realNs() - originNs_);
+  if (real > virtualNs_) virtualNs_ = real;
+  nextSyncNs_ = virtualNs_ + kSyncNs;
+}
+
+void PacingClock::sync() {
+  nextSyncNs_ = virtualNs_ + kSyncNs;
+  if (!paced_) return;
+  double real = static_cast<double>(realNs() - originNs_);
+  if (virtualNs_ - real >= kSyncNs) {
+    if (beforeSleep_) beforeSleep_();
+    std::int64_t wake = originNs_ + static_cast<std::int64_t>(virtualNs_);
+    timespec ts{static_cast<time_t>(wake / 1'000'000'000), static_cast<long>(wake % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+  } else if (real > virtualNs_) {
+    virtualNs_ = real;
+    nextSyncNs_ = virtualNs_ + kSyncNs;
+  }
+}
+
+}  // namespace platform

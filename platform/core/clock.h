@@ -1,0 +1,43 @@
+// clock.h - the pacing clock. Each Float_Sqrt costs a nominal microsecond of virtual time;
+// when virtual time runs 1 ms or more ahead of real time, the caller's hook runs (present,
+// poll events) and the clock sleeps until real time catches up. When real time is ahead (a slow
+// machine, or the program waited for a key), virtual time jumps forward: no bursts.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace platform {
+
+class PacingClock {
+ public:
+  using Hook = void (*)();
+
+  // paced: follow real time (window, terminal or --realtime); otherwise virtual time only.
+  void reset(bool paced, double speed, Hook beforeSleep);
+
+  // One unit of work (a square root).
+  void tick() {
+    virtualNs_ += stepNs_;
+    if (virtualNs_ >= nextSyncNs_) sync();
+  }
+  // Time that passes without work: a wait for a key in a headless run.
+  void advance(std::int64_t ns);
+  // Brings virtual time up to real time after the program waited for input.
+  void catchUp();
+
+  std::int64_t virtualNs() const { return static_cast<std::int64_t>(virtualNs_); }
+  static std::int64_t realNs();
+
+ private:
+  void sync();
+
+  bool paced_ = false;
+  double stepNs_ = 1000.0;
+  double virtualNs_ = 0;
+  double nextSyncNs_ = 1e6;
+  std::int64_t originNs_ = 0;
+  Hook beforeSleep_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+// key_script.cpp - parsing of key scripts.
+#include "platform/core/key_script.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/core/cp1252.h"
+#include "platform/core/key_queue.h"
+#include "platform/core/options.h"
+
+namespace platform {
+namespace {
+
+struct Named {
+  const char* name;
+  unsigned char code;
+  bool special;
+};
+
+constexpr std::array<Named, 15> kNames = {{{"enter", key::kEnter, false},
+                                           {"esc", key::kEsc, false},
+                                           {"bs", key::kBackspace, false},
+                                           {"tab", key::kTab, false},
+                                           {"space", ' ', false},
+                                           {"pgup", key::kPageUp, true},
+                                           {"pgdn", key::kPageDown, true},
+                                           {"end", key::kEnd, true},
+                                           {"home", key::kHome, true},
+                                           {"left", key::kLeft, true},
+                                           {"up", key::kUp, true},
+                                           {"right", key::kRight, true},
+                                           {"down", key::kDown, true},
+                                           {"f1", key::kF1, true},
+                                           {"f2", key::kF2, true}}};
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Decodes UTF-8 text into Windows-1252 codes; false when a character has none.
+bool toCp1252(const std::string& text, std::vector<unsigned char>& codes) {
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (c >= 0x80 && c < 0xC0) return false;
+    char32_t u = more == 3 ? c & 0x07 : more == 2 ? c & 0x0F : more == 1 ? c & 0x1F : c;
+    if (i + more >= text.size() + (more ? 0 : 1)) return false;
+    for (int k = 1; k <= more; ++k) {
+      unsigned char d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      u = (u << 6) | (d & 0x3F);
+    }
+    i += 1 + more;
+    unsigned char code = unicodeToCp1252(u);
+    if (code == 0 && u != 0) return false;
+    codes.push_back(code);
+  }
+  return true;
+}
+
+std::optional<long long> number(const std::string& text, long long max) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  long long n = std::atoll(text.c_str());
+  if (n > max) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::optional<std::string> parseKeyScript(const std::string& text, std::vector<ScriptItem>& out) {
+  std::istringstream words(text);
+  std::string word;
+  auto bad = [](const std::string& w) {
+    return "unbekannter Eintrag \u201E" + w + "\u201C im Tastenskript.";
+  };
+  while (words >> word) {
+    std::string name = lower(word);
+    std::string::size_type colon = word.find(':');
+    std::string head = colon == std::string::npos ? name : lower(word.substr(0, colon));
+    std::string tail = colon == std::string::npos ? "" : word.substr(colon + 1);
+    std::vector<unsigned char> codes;
+    if (colon != std::string::npos && word.size() > 1 && head == "text") {
+      if (!toCp1252(tail, codes)) return bad(word);
+      for (unsigned char c : codes) out.push_back({ScriptItem::Kind::kKey, c, false, 0, {}});
+    } else if (colon != std::string::npos && word.size() > 1 && head == "code") {
+      auto n = number(tail, 255);
+      if (!n) return bad(word);
+      out.push_back({ScriptItem::Kind::kKey, static_cast<unsigned char>(*n), false, 0, {}});
+    } else if (colon != std::string::npos && word.size() > 1 && head == "wait") {
+      auto n = number(tail, 1'000'000'000);
+      if (!n) return bad(word);
+      out.push_back({ScriptItem::Kind::kWait, 0, false, *n, {}});
+    } else if (colon != std::string::npos && word.size() > 1 && head == "shot") {
+      if (!canWrite(tail)) return "In \u201E" + tail + "\u201C kann nicht geschrieben werden.";
+      out.push_back({ScriptItem::Kind::kShot, 0, false, 0, tail});
+    } else if (toCp1252(word, codes) && codes.size() == 1) {
+      out.push_back({ScriptItem::Kind::kKey, codes[0], false, 0, {}});
+    } else {
+      bool found = false;
+      for (const Named& n : kNames) {
+        if (name == n.name) {
+          out.push_back({ScriptItem::Kind::kKey, n.code, n.special, 0, {}});
+          found = true;
+          break;
+        }
+      }
+      if (!found) return bad(word);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> checkKeyScript(const std::string& text) {
+  std::vector<ScriptItem> items;
+  return parseKeyScript(text, items);
+}
+
+}  // namespace platform

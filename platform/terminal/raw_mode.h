@@ -1,0 +1,32 @@
+// raw_mode.h - the terminal's raw input mode, and its restoration on every way out.
+//
+// Raw here means: keys arrive one at a time (no line buffering) and are not echoed. Ctrl+C,
+// Ctrl+Z and Ctrl+\ stay signals, Ctrl+S / Ctrl+Q keep pausing output, and output processing
+// stays on ("\n" still starts a new line); nothing else of the terminal's state is touched.
+//
+// The settings found are restored by leaveRawMode(), at exit(), and from signal handlers:
+// - SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1/2, SIGXCPU, SIGXFSZ: restore,
+//   then the signal again with its default action, so the process ends as killed by it
+//   (status 128 + signal). Only where the disposition was the default: an ignored signal stays
+//   ignored, and one that has a handler belongs to its owner.
+// - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS: restore, then the handler that
+//   was there before (a sanitizer's), then the default action. On an alternate stack, so that
+//   a stack overflow is caught too.
+// - SIGTSTP (Ctrl+Z): restore, stop. SIGCONT (fg): raw again, if the process is then in the
+//   foreground (after bg it is not; the terminal is the shell's until fg).
+// All handlers are async-signal-safe: tcsetattr, tcgetpgrp, sigaction, raise.
+//
+// One terminal per process: the state is global, as signal handlers need it.
+#pragma once
+
+namespace platform {
+
+// Puts the terminal on `fd` in raw input mode and installs the handlers above. False, with
+// nothing changed, when `fd` is not a terminal. A second call before leaveRawMode() is a no-op.
+bool enterRawMode(int fd);
+
+// Restores the settings enterRawMode() found and the signal dispositions it replaced; safe to
+// call more than once, and without enterRawMode().
+void leaveRawMode();
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+// testing.cpp - in-process headless runs for the programs' tests.
+#include "platform/testing.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/runtime.h"
+#include "platform/entry.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
+namespace platform::testing {
+namespace {
+
+std::FILE* gConsole = nullptr;
+std::FILE* gLog = nullptr;
+
+std::string readAll(std::FILE* file) {
+  if (!file) return {};
+  std::fflush(file);
+  long end = std::ftell(file);
+  std::string text(static_cast<std::size_t>(end < 0 ? 0 : end), '\0');
+  std::rewind(file);
+  std::size_t n = std::fread(text.data(), 1, text.size(), file);
+  text.resize(n);
+  std::fseek(file, 0, SEEK_END);
+  return text;
+}
+
+}  // namespace
+
+bool startHeadless(std::initializer_list<const char*> options) {
+  std::vector<const char*> argv{"test", "--headless"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(nullptr);
+  Runtime& rt = runtime();
+  if (rt.running) IOManage_EndApp();  // also closes the previous run's log
+  gLog = nullptr;
+  IOManage_CreateApp();
+  CommandLine commandLine{static_cast<int>(argv.size() - 1), const_cast<char**>(argv.data())};
+  Param_Parse(commandLine);
+  if (IOManage_RunApp(nullptr, commandLine, 1) != 1) return false;
+  if (gConsole) std::fclose(gConsole);
+  gConsole = std::tmpfile();
+  rt.console = makeHeadlessConsole(gConsole);
+  if (!rt.textLog) {
+    gLog = std::tmpfile();
+    rt.textLog = gLog;
+  }
+  return true;
+}
+
+int runMain(void (*main)()) {
+  Runtime& rt = runtime();
+  int status = 0;
+  try {
+    main();
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  if (rt.consoleStarted) rt.console->flush();
+  if (rt.textLog) std::fflush(rt.textLog);
+  return status;
+}
+
+std::string consoleText() { return readAll(gConsole); }
+std::string textLog() { return readAll(runtime().textLog); }
+long long virtualMicros() { return runtime().clock.virtualNs() / 1000; }
+
+}  // namespace platform::testing

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# bench-hanoi.sh - hanoi's speed and idle cost against its targets, printed as ratios.
+#
+#   listing   20-disc listing, headless, into a pipe  /  a minimal C++ program writing the same
+#             bytes through one buffered stream (compiled here)            target <= 1.5
+#   animated  20-disc animated run at pause 0, headless  /  the listing    target <= 3
+#   window    the same run in a real window under Xvfb  /  headless        target <= 2
+#   idle      CPU while the menu and the summary wait for a key (tmux)     target < 2 % of a core
+#
+# Usage: scripts/bench-hanoi.sh [BUILD_DIR]   (default build/release, configured and built here)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target hanoi -j 2 >/dev/null
+hanoi=$(realpath "$build/hanoi/hanoi")
+tmp=$(mktemp -d)
+session=hanoi-bench-$$
+cleanup() {
+  tmux kill-session -t "$session" 2>/dev/null || true
+  scripts/xvfb-fixture.sh stop "$tmp" >/dev/null 2>&1 || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+runs=${RUNS:-3}
+
+# Best wall time in seconds of $runs runs of the command "$@".
+best_of() {
+  local best="" t0 t1 t
+  for _ in $(seq "$runs"); do
+    t0=$(date +%s%N)
+    "$@"
+    t1=$(date +%s%N)
+    t=$(((t1 - t0) / 1000))
+    if [ -z "$best" ] || ((t < best)); then best=$t; fi
+  done
+  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "TOO SLOW") }'; }
+
+# ---- The reference: the listing's bytes through one buffered stream, framed by what hanoi
+# writes before and after it (menu pages, summary), so that both write the same bytes.
+cat >"$tmp/reference.cpp" <<'CPP'
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+static char line[] = "Scheibe   1 von A nach B\n";
+
+static void move(int disc, char from, char to) {
+  line[8] = disc >= 100 ? char('0' + disc / 100) : ' ';
+  line[9] = disc >= 10 ? char('0' + disc / 10 % 10) : ' ';
+  line[10] = char('0' + disc % 10);
+  line[16] = from;
+  line[23] = to;
+  std::fwrite(line, 1, sizeof line - 1, stdout);
+}
+
+static void solve(int n, char from, char to, char via) {
+  if (n <= 0) return;
+  solve(n - 1, from, via, to);
+  move(n, from, to);
+  solve(n - 1, via, to, from);
+}
+
+static void copy(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::fwrite(text.str().data(), 1, text.str().size(), stdout);
+}
+
+int main(int, char** argv) {
+  copy(argv[1]);
+  solve(20, 'A', 'B', 'C');
+  copy(argv[2]);
+}
+CPP
+g++ -std=c++20 -O2 -o "$tmp/reference" "$tmp/reference.cpp"
+
+listing_keys="f1 left left left enter"
+run_listing() { "$hanoi" --headless --clock 12:00:00 --keys "$listing_keys" | cat >"$1"; }
+run_listing "$tmp/hanoi.out"
+# Everything up to the run's clear-screen, and the summary after the last move.
+last_ff=$(grep -a -b -o $'\f' "$tmp/hanoi.out" | tail -n 1 | cut -d: -f1)
+head -c $((last_ff + 1)) "$tmp/hanoi.out" >"$tmp/prefix"
+tail -n 3 "$tmp/hanoi.out" >"$tmp/suffix"
+"$tmp/reference" "$tmp/prefix" "$tmp/suffix" | cat >"$tmp/reference.out"
+if ! cmp -s "$tmp/hanoi.out" "$tmp/reference.out"; then
+  echo "the reference does not write hanoi's bytes:" >&2
+  cmp "$tmp/hanoi.out" "$tmp/reference.out" >&2 || true
+  exit 1
+fi
+bytes=$(stat -c %s "$tmp/hanoi.out")
+
+t_listing=$(best_of run_listing /dev/null)
+t_reference=$(best_of sh -c "'$tmp/reference' '$tmp/prefix' '$tmp/suffix' | cat >/dev/null")
+r=$(ratio "$t_listing" "$t_reference")
+printf 'listing   hanoi %ss, reference %ss (%s bytes): ratio %s (<= 1.5) %s\n' \
+  "$t_listing" "$t_reference" "$bytes" "$r" "$(verdict "$r" 1.5)"
+
+# ---- Animated, headless: 50 times "-" sets the pause to 0.
+animated_keys="$(printf -- '- %.0s' $(seq 50))left left left enter"
+run_animated() { "$hanoi" --headless --clock 12:00:00 --keys "$animated_keys" | cat >/dev/null; }
+t_animated=$(best_of run_animated)
+r=$(ratio "$t_animated" "$t_listing")
+printf 'animated  headless %ss / listing %ss: ratio %s (<= 3) %s\n' \
+  "$t_animated" "$t_listing" "$r" "$(verdict "$r" 3)"
+
+# ---- Animated in a real window under Xvfb: the keys come from a pipe in terminal coding; the
+# run ends at the summary, when the input has ended.
+scripts/xvfb-fixture.sh start "$tmp" >/dev/null
+if [ -f "$tmp/xvfb.display" ]; then
+  display=$(cat "$tmp/xvfb.display")
+  pipe_keys() { printf -- '-%.0s' $(seq 50); printf '\e[D\e[D\e[D\r'; }
+  run_window() { pipe_keys | DISPLAY=$display "$hanoi" --mute | cat >/dev/null; }
+  t_window=$(best_of run_window)
+  r=$(ratio "$t_window" "$t_animated")
+  printf 'window    Xvfb %ss / headless %ss: ratio %s (<= 2) %s\n' \
+    "$t_window" "$t_animated" "$r" "$(verdict "$r" 2)"
+else
+  echo "window    skipped: no Xvfb"
+fi
+
+# ---- Idle CPU, on a real terminal: the menu, the summary of a listing and, with a display, the
+# summary of an animated run with its window open.
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+idle_cpu() {  # $1: what waits; measures 5 s
+  local pid t0 t1
+  pid=$(pgrep -P "$(tmux display -p -t "$session" '#{pane_pid}')" -x hanoi)
+  sleep 1
+  t0=$(ticks "$pid")
+  sleep 5
+  t1=$(ticks "$pid")
+  r=$(awk -v d=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * d / hz / 5 }')
+  printf 'idle      %s: %s %% of a core (< 2) %s\n' "$1" "$r" "$(verdict "$r" 1.99)"
+}
+wait_screen() {
+  for _ in $(seq 200); do
+    tmux capture-pane -p -t "$session" | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  echo "bench: the screen never showed '$1'" >&2
+  return 1
+}
+tmux new-session -d -s "$session" -x 100 -y 40 "DISPLAY=${display:-} exec '$hanoi' --mute"
+wait_screen "Der Turm von Hanoi"
+idle_cpu "menu"
+tmux send-keys -t "$session" F1 Enter
+wait_screen "Zeit (h:m:s)"
+idle_cpu "summary of a listing"
+if [ -n "${display:-}" ]; then
+  tmux send-keys -t "$session" x
+  wait_screen "Animation AUS"
+  tmux send-keys -t "$session" F1
+  wait_screen "Animation  AN"
+  for _ in $(seq 50); do tmux send-keys -t "$session" -; done
+  wait_screen "-    0   +"
+  tmux send-keys -t "$session" Enter
+  wait_screen "Zeit (h:m:s)"
+  idle_cpu "summary of an animated run, window open"
+fi

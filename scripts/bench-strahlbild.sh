@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# bench-strahlbild.sh - strahlbild's work per key, start-up time and idle cost against targets.
+#
+#   pass      one pass of the experiment loop (erase the path, change a voltage, compute,
+#             rewrite the five lines, draw the path), headless, mean over 3,000 keys
+#                                                    target < 16.7 ms (one display frame)
+#   start-up  launch to the title page waiting for a key: headless, and the window under Xvfb
+#                                                    target < 100 ms
+#   cpu       share of a core while the title page, the settings page and the experiment
+#             screen wait for a key (window under Xvfb)   target < 2 %
+#
+# Usage: scripts/bench-strahlbild.sh [BUILD_DIR]   (default build/release, configured and built here)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target strahlbild -j 2 >/dev/null
+strahlbild=$(realpath "$build/strahlbild/strahlbild")
+tmp=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  scripts/xvfb-fixture.sh stop "$tmp" >/dev/null 2>&1 || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+now_us() { echo $(($(date +%s%N) / 1000)); }
+inside() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi ? "ok" : "MISSED") }'; }
+best_of() {  # $1 runs, then the command; prints the fastest wall time in microseconds
+  local n=$1 best="" t0 t
+  shift
+  for _ in $(seq "$n"); do
+    t0=$(now_us)
+    "$@" >/dev/null
+    t=$(($(now_us) - t0))
+    if [ -z "$best" ] || ((t < best)); then best=$t; fi
+  done
+  echo "$best"
+}
+
+# ---- Pass: the experiment opened at 5 kV and 100 V, then 3,000 keys that change both voltages
+# (every key redraws). The same run without the keys is taken off.
+open="enter text:5 enter text:100 enter"
+keys=""
+for _ in $(seq 500); do keys+=" up right down left home pgup"; done
+base=$(best_of 3 "$strahlbild" --headless --keys "$open")
+total=$(best_of 3 "$strahlbild" --headless --keys "$open$keys")
+ms=$(awk -v t="$total" -v b="$base" 'BEGIN { printf "%.4f", (t - b) / 3000 / 1000 }')
+r=$(awk -v m="$ms" 'BEGIN { printf "%.4f", m / 16.7 }')
+printf 'pass      key to redrawn screen: %s ms of work per key / 16.7 ms frame: ratio %s (< 1) %s\n' \
+  "$ms" "$r" "$(inside "$r" 0 0.9999)"
+
+# ---- Start-up, headless: launch, title page drawn, the empty script ends the run at its key wait.
+t=$(best_of 5 "$strahlbild" --headless --keys "")
+ms=$(awk -v t="$t" 'BEGIN { printf "%.1f", t / 1000 }')
+printf 'start-up  headless, launch to title page and exit: %s ms (< 100) %s\n' "$ms" \
+  "$(inside "$ms" 0 99.99)"
+
+# ---- The window under Xvfb: start-up and CPU while waiting for a key.
+scripts/xvfb-fixture.sh start "$tmp" >/dev/null
+if [ ! -f "$tmp/xvfb.display" ]; then
+  echo "window    skipped: no Xvfb"
+  exit 0
+fi
+export DISPLAY
+DISPLAY=$(cat "$tmp/xvfb.display")
+ticks_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+cpu() {  # $1: what waits; $2: seconds
+  local c0 c1 r
+  sleep 0.5
+  c0=$(ticks_of "$pid")
+  sleep "$2"
+  c1=$(ticks_of "$pid")
+  r=$(awk -v d=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
+    'BEGIN { printf "%.2f", 100 * d / hz / s }')
+  printf 'cpu       %s: %s %% of a core (< 2) %s\n' "$1" "$r" "$(inside "$r" 0 1.99)"
+}
+press() { xdotool windowfocus --sync "$window" key --clearmodifiers "$@" >/dev/null; }
+
+t0=$(now_us)
+"$strahlbild" --mute &
+pid=$!
+window=""
+while [ -z "$window" ]; do
+  window=$(xdotool search --name '^strahlbild$' 2>/dev/null | head -1 || true)
+  kill -0 "$pid" 2>/dev/null || { echo "bench: strahlbild ended at start-up" >&2; exit 1; }
+done
+t1=$(now_us)
+# The title page follows the window at once and is presented before the key wait, so the
+# process falls idle once it is on screen.
+idle_at=""
+last=$(ticks_of "$pid")
+for _ in $(seq 100); do
+  sleep 0.01
+  c=$(ticks_of "$pid")
+  if [ "$c" = "$last" ]; then idle_at=$(now_us); break; fi
+  last=$c
+done
+ms=$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
+printf 'start-up  window, launch to window on screen: %s ms (< 100) %s\n' "$ms" "$(inside "$ms" 0 99.99)"
+if [ -n "$idle_at" ]; then
+  ms=$(awk -v t=$((idle_at - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
+  printf 'start-up  window, launch to idle on the title page (10 ms polls, an upper bound): %s ms\n' "$ms"
+fi
+
+cpu "title page" 3
+press Return
+cpu "settings page, typing the voltage" 3
+press 5 Return 1 0 0 Return
+cpu "experiment screen" 3
+press Right Up
+cpu "experiment screen after two keys" 3
+press Escape
+sleep 0.3
+press Escape
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "bench: strahlbild did not end after Esc on the title page" >&2
+  exit 1
+fi
+wait "$pid" && echo "end       Esc, Esc: exit status 0"
+pid=""
