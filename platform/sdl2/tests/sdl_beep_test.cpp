@@ -3,11 +3,13 @@
 #include "platform/sdl2/sdl_beep.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,7 +21,9 @@ using namespace std::chrono_literals;
 class BeepTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = std::filesystem::path(::testing::TempDir()) / "beep_test_audio.raw";
+    // One file per test process: CTest runs the beep tests side by side.
+    file_ = std::filesystem::path(::testing::TempDir()) /
+            ("beep_test_audio_" + std::to_string(::getpid()) + ".raw");
     std::filesystem::remove(file_);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
