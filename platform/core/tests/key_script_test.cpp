@@ -1,0 +1,156 @@
+// key_script_test.cpp - the key script of a headless run: its items and errors, and how the
+// key operations follow it (polls that do not take keys, waits, the end of the script, shots,
+// typed lines).
+#include "platform/core/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/tests/support.h"
+
+namespace {
+
+using namespace core_test;
+
+// Items as short words: a key code (with * for navigation keys), wN for a wait, shot=PATH.
+std::string describe(const std::vector<platform::ScriptItem>& items) {
+  std::string out;
+  for (const platform::ScriptItem& item : items) {
+    if (!out.empty()) out += ' ';
+    switch (item.kind) {
+      case platform::ScriptItem::Kind::kKey:
+        out += (item.special ? "*" : "") + std::to_string(item.code);
+        break;
+      case platform::ScriptItem::Kind::kWait:
+        out += "w" + std::to_string(item.count);
+        break;
+      case platform::ScriptItem::Kind::kShot:
+        out += "shot=" + item.path;
+        break;
+    }
+  }
+  return out;
+}
+
+TEST(KeyScript, ItemsGiveTheirKeyCodes) {
+  struct Case {
+    const char* script;
+    const char* items;
+  };
+  for (const Case& c : {
+           Case{"enter esc bs tab space", "13 27 8 9 32"},
+           Case{"PgUp pgdn END home left up right down f1 F2",
+                "*33 *34 *35 *36 *37 *38 *39 *40 *112 *113"},
+           Case{"5 + - a A % : \xC3\xA4 \xE2\x82\xAC", "53 43 45 97 65 37 58 228 128"},
+           Case{"text:12,5 TEXT:\xC3\x9F", "49 50 44 53 223"},
+           Case{"code:0 code:255 Code:042", "0 255 42"},
+           Case{"wait:0 WAIT:1000000000", "w0 w1000000000"},
+           Case{"  \t\n  f1\n\n3  ", "*112 51"},
+           Case{"", ""},
+       }) {
+    std::vector<platform::ScriptItem> items;
+    EXPECT_EQ(platform::parseKeyScript(c.script, items), std::nullopt) << c.script;
+    EXPECT_EQ(describe(items), c.items) << c.script;
+  }
+  TempDir dir;
+  std::vector<platform::ScriptItem> items;
+  EXPECT_EQ(platform::parseKeyScript("shot:" + dir.file("a.png") + " x", items), std::nullopt);
+  EXPECT_EQ(describe(items), "shot=" + dir.file("a.png") + " 120");
+}
+
+TEST(KeyScript, BadItemsAreNamedInAGermanMessage) {
+  for (const char* item : {"wait:x", "wait:", "wait:-1", "code:256", "code:", "code:1x", "foo",
+                           "f3", "ab", "text:\xE2\x98\x83", "\xE2\x98\x83", "\xC3", "pgup:"}) {
+    std::vector<platform::ScriptItem> items;
+    const auto error = platform::parseKeyScript(std::string("enter ") + item, items);
+    ASSERT_TRUE(error.has_value()) << item;
+    EXPECT_NE(error->find(item), std::string::npos) << *error;
+    EXPECT_NE(error->find("Tastenskript"), std::string::npos) << *error;
+  }
+  std::vector<platform::ScriptItem> items;
+  const auto error = platform::parseKeyScript("shot:/no/such/folder/x.png", items);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("/no/such/folder/x.png"), std::string::npos) << *error;
+  EXPECT_NE(error->find("kann nicht geschrieben werden"), std::string::npos) << *error;
+}
+
+// ---- The key operations in a headless run ----------------------------------------------
+
+TEST(HeadlessKeys, PollsLeaveTheKeyWaitsReportNoneAndTheRunEndsAtAWaitForMore) {
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "a wait:2 left"}));
+  EXPECT_TRUE(ColorPlane_KeyPressed());
+  EXPECT_TRUE(Display_KeyPressed()) << "a poll does not take the key";
+  EXPECT_EQ(ColorPlane_ReadKey(), 'a');
+  EXPECT_FALSE(ColorPlane_KeyPressed());
+  EXPECT_FALSE(ColorPlane_KeyPressed());
+  EXPECT_TRUE(ColorPlane_KeyPressed());
+  EXPECT_EQ(Display_ReadKey(), 37);
+  // Used up: a poll inside a work loop (output since the last poll) goes on ...
+  ColorPlane_Dot(1, 1, 1);
+  EXPECT_EQ(exitStatusOf([] { EXPECT_FALSE(ColorPlane_KeyPressed()); }), -1);
+  // ... a wait for a key ends the run.
+  EXPECT_EQ(exitStatusOf([] { ColorPlane_KeyPressed(); }), 0);
+}
+
+TEST(HeadlessKeys, ReadKeyAtTheEndOfTheScriptEndsTheRun) {
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "wait:5 x"}));
+  EXPECT_EQ(ColorPlane_ReadKey(), 'x') << "a read skips the waits";
+  EXPECT_EQ(exitStatusOf([] { ColorPlane_ReadKey(); }), 0);
+}
+
+TEST(HeadlessKeys, FlushKeyBufferDropsWaitingKeysOnly) {
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "a b"}));
+  EXPECT_TRUE(Display_KeyPressed());
+  Display_FlushKeyBuffer();
+  EXPECT_EQ(Display_ReadKey(), 'b');
+}
+
+TEST(HeadlessKeys, ShotIsTakenWhenTheProgramNextAsksForAKey) {
+  TempDir dir;
+  const std::string shot = dir.file("mid.png");
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", ("shot:" + shot + " a").c_str()}));
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  EXPECT_EQ(ColorPlane_ReadKey(), 'a');
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+struct LineCase {
+  const char* keys;
+  std::int16_t limit;
+  const char* line;
+};
+
+TEST(HeadlessKeys, ReadStrTypesEditsAndLimitsTheLine) {
+  for (const LineCase& c : {
+           LineCase{"text:12,5 enter", 10, "12,5"},
+           LineCase{"1 2 bs 3 enter", 10, "13"},
+           LineCase{"bs bs a enter", 10, "a"},
+           LineCase{"left % home esc tab enter", 10, "%"},  // navigation and control keys ignored
+           LineCase{"text:abcdef enter", 3, "abc"},
+           LineCase{"text:abcdef enter", 0, ""},
+           LineCase{"text:\xC3\xA4\xC3\x9F enter", 10, "\xE4\xDF"},
+       }) {
+    ASSERT_TRUE(platform::testing::startHeadless({"--keys", c.keys}));
+    char line[10];
+    std::uint8_t res = 99;
+    ColorPlane_ReadStr(line, c.limit, res);
+    EXPECT_STREQ(line, c.line) << c.keys;
+    EXPECT_EQ(res, 0);
+  }
+  // Never more than the buffer holds; the line is echoed at the text position.
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "text:abcdef enter"}));
+  ColorPlane_GotoXY(100, 200);
+  char small[4];
+  std::uint8_t res = 0;
+  ColorPlane_ReadStr(small, 50, res);
+  EXPECT_STREQ(small, "abc");
+  EXPECT_NE(inked(), Points{});
+  for (auto [x, y] : inked())
+    EXPECT_TRUE(x >= 100 && x < 130 && y >= 180 && y < 200) << x << "," << y;
+  EXPECT_EQ(platform::testing::textLog(), "text\t100\t200\tabc\n");
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// number_text_test.cpp - numbers to text and back in fixed buffers, the console text of a
+// headless run, and the time of day with --clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/core/tests/support.h"
+
+namespace {
+
+using namespace core_test;
+
+// A buffer of N characters followed by a guard that no operation may touch.
+template <std::size_t N>
+struct Guarded {
+  char text[N];
+  char guard[8];
+  Guarded() {
+    std::memset(text, '#', N);
+    std::memset(guard, 'G', sizeof guard);
+  }
+  bool guardIntact() const { return std::string(guard, sizeof guard) == "GGGGGGGG"; }
+};
+
+struct StrFCase {
+  double x;
+  std::int16_t n, k;
+  const char* text;
+};
+
+TEST(FloatStrF, RightAlignedInAFieldLikePrintf) {
+  for (const StrFCase& c : {
+           StrFCase{12.5, 10, 2, "     12.50"}, StrFCase{-3.14159, 7, 3, " -3.142"},
+           StrFCase{7, 5, 0, "    7"}, StrFCase{0.996, 1, 2, "1.00"},
+           StrFCase{1234.5, 3, 1, "1234.5"},  // wider than the field when needed
+           StrFCase{2.9979e8, 1, 0, "299790000"},
+           StrFCase{-0.25, 0, 1, "-0.2"},  // C rounds an exact half to even
+           StrFCase{5, -4, -2, "5"},       // a negative width or digit count means none
+       }) {
+    Guarded<20> s;
+    Float_StrF(c.x, c.n, c.k, s.text);
+    EXPECT_STREQ(s.text, c.text) << c.x << " " << c.n << " " << c.k;
+  }
+}
+
+TEST(FloatStrF, NeverWritesPastTheBuffer) {
+  Guarded<8> s;
+  Float_StrF(12.5, 10, 2, s.text);
+  EXPECT_STREQ(s.text, "     12");
+  EXPECT_TRUE(s.guardIntact());
+  Guarded<10> big;
+  Float_StrF(1e300, 30000, 30000, big.text);
+  EXPECT_EQ(std::strlen(big.text), 9u);
+  EXPECT_TRUE(big.guardIntact());
+  Guarded<1> one;
+  Float_StrF(1.0, 5, 1, one.text);
+  EXPECT_STREQ(one.text, "");
+  EXPECT_TRUE(one.guardIntact());
+}
+
+TEST(StringsStr, DecimalTextOfWholeNumbersCutToTheBuffer) {
+  Guarded<10> s;
+  Strings_Str(2, s.text);
+  EXPECT_STREQ(s.text, "2");
+  Guarded<12> wide;
+  Strings_Str(INT32_MIN, wide.text);
+  EXPECT_STREQ(wide.text, "-2147483648");
+  Guarded<4> narrow;
+  Strings_Str(-123456, narrow.text);
+  EXPECT_STREQ(narrow.text, "-12");
+  EXPECT_TRUE(narrow.guardIntact());
+}
+
+struct ValCase {
+  const char* text;
+  double value;  // NaN: not a number
+};
+
+TEST(FloatVal, NumbersWithPointOrCommaAndNaNForAnythingElse) {
+  const double nan = std::nan("");
+  for (const ValCase& c :
+       {ValCase{"2.5", 2.5},   ValCase{"2,5", 2.5},    ValCase{"  -3  ", -3}, ValCase{"+4.", 4},
+        ValCase{".5", 0.5},    ValCase{"-,25", -0.25}, ValCase{"007", 7},     ValCase{"", nan},
+        ValCase{"   ", nan},   ValCase{"abc", nan},    ValCase{"12a", nan},   ValCase{"1.2.3", nan},
+        ValCase{"2,5,0", nan}, ValCase{"1e3", nan},    ValCase{"1 2", nan},   ValCase{"-", nan},
+        ValCase{".", nan},     ValCase{"--1", nan},    ValCase{"0x10", nan},  ValCase{"inf", nan},
+        ValCase{"nan", nan}}) {
+    char s[20] = {};
+    std::strncpy(s, c.text, sizeof s - 1);
+    const double v = Float_Val(s);
+    if (std::isnan(c.value))
+      EXPECT_TRUE(std::isnan(v)) << '"' << c.text << "\" gave " << v;
+    else
+      EXPECT_DOUBLE_EQ(v, c.value) << '"' << c.text << '"';
+  }
+  // A full buffer without a 0 byte is read to its end and no further.
+  const char full[3] = {'1', '2', '3'};
+  EXPECT_DOUBLE_EQ(Float_Val(full), 123);
+}
+
+TEST(Console, HeadlessTextIsUtf8WithAFormFeedPerClear) {
+  ASSERT_TRUE(platform::testing::startHeadless({}));
+  Display_WriteStr(
+      "Gr\xFC\xDF"
+      "e \x80");
+  Display_ClrScr();
+  Display_WriteInt(42, 5);
+  Display_WriteInt(-123456, 3);
+  Display_WriteChar('\xE4');
+  Display_WriteLn();
+  EXPECT_EQ(platform::testing::consoleText(), "Grüße €\f   42-123456ä\n");
+}
+
+struct TimeCase {
+  const char* clock;
+  long long sqrtCalls;  // 1 us of pacing time each
+  int hour, min, sec;
+};
+
+TEST(UtilsGetTime, ClockOptionPlusPacingTimeWrappingAtMidnight) {
+  for (const TimeCase& c :
+       {TimeCase{"10:07:00", 0, 10, 7, 0}, TimeCase{"23:59:58", 1'500'000, 23, 59, 59},
+        TimeCase{"23:59:58", 2'000'000, 0, 0, 0}, TimeCase{"00:00:00", 61'000'000, 0, 1, 1}}) {
+    ASSERT_TRUE(platform::testing::startHeadless({"--clock", c.clock}));
+    for (long long i = 0; i < c.sqrtCalls; ++i) Float_Sqrt(2.0f);
+    std::int16_t sec = -1, min = -1, hour = -1;
+    Utils_GetTime(sec, min, hour);
+    EXPECT_EQ(hour, c.hour) << c.clock << " + " << c.sqrtCalls << " us";
+    EXPECT_EQ(min, c.min) << c.clock << " + " << c.sqrtCalls << " us";
+    EXPECT_EQ(sec, c.sec) << c.clock << " + " << c.sqrtCalls << " us";
+  }
+}
+
+TEST(UtilsGetTime, WithoutClockOptionTheLocalTimeOfDay) {
+  ASSERT_TRUE(platform::testing::startHeadless({}));
+  std::int16_t sec = -1, min = -1, hour = -1;
+  Utils_GetTime(sec, min, hour);
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int got = hour * 3600 + min * 60 + sec,
+            want = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  EXPECT_TRUE(std::abs(got - want) <= 2 || std::abs(got - want) >= 86398) << got << " vs " << want;
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// support.h - small helpers shared by the core tests: reading the picture back, temporary
+// folders, and running a call that may end the program.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/entry.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+
+namespace core_test {
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+inline void PrintTo(const Rgb& c, std::ostream* os) {
+  *os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+inline constexpr Rgb kWhite{255, 255, 255};
+
+inline Rgb dotAt(int x, int y) {
+  std::int16_t r = -1, g = -1, b = -1;
+  ColorPlane_GetDot(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), r, g, b);
+  return {r, g, b};
+}
+
+using Points = std::vector<std::pair<int, int>>;
+
+// Every pixel of the picture that is not white, ordered by x, then y.
+inline Points inked() {
+  Points out;
+  for (int x = 0; x < 800; ++x)
+    for (int y = 0; y < 650; ++y)
+      if (dotAt(x, y) != kWhite) out.emplace_back(x, y);
+  return out;
+}
+
+// A fresh headless picture with the window open.
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::testing::startHeadless({}));
+    ColorPlane_Open();
+  }
+};
+
+// The exit status when f leaves the program; -1 when it returns.
+template <typename F>
+int exitStatusOf(F f) {
+  try {
+    f();
+  } catch (const platform::ProgramExit& exit) {
+    return exit.status;
+  }
+  return -1;
+}
+
+// A folder of its own, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "core-test.XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace core_test
