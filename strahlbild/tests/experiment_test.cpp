@@ -104,6 +104,49 @@ INSTANTIATE_TEST_SUITE_P(Strahlbild, Beispiele, testing::Values(
            "      0.10",  " -99999.00", 121, 270,  kKeine, {}}));
 // clang-format on
 
+// The numbers behind the texts, beyond the two decimals shown.
+struct Genau {
+  const char* kV;
+  const char* V;
+  double v0, y1_cm, y_ges_cm;
+};
+
+TEST(Werte, StimmenUeberDieAnzeigeHinaus) {
+  const Genau tabelle[] = {
+      {"5", "100", 41633371.82, 0.040588037, 0.243528215},
+      {"10", "-200", 58455204.31, -0.041177962, -0.247067764},
+      {"2", "1000", 26446528.78, 1.005874651, 6.035247721},
+      {"1000", "0", 282128438.17, 0, 0},
+  };
+  for (const Genau& g : tabelle) {
+    ASSERT_EQ(lauf(versuch(g.kV, g.V)), 0);
+    EXPECT_NEAR(Strahlbild::v0, g.v0, 0.006) << g.kV << " kV, " << g.V << " V";
+    EXPECT_NEAR(Strahlbild::v_c, g.v0 / 299792448, 1e-10) << g.kV << " kV, " << g.V << " V";
+    EXPECT_NEAR(Strahlbild::y1_cm, g.y1_cm, 1e-9) << g.kV << " kV, " << g.V << " V";
+    EXPECT_NEAR(Strahlbild::y_ges_cm, g.y_ges_cm, 1e-9) << g.kV << " kV, " << g.V << " V";
+  }
+}
+
+// A line that comes out shorter than in the pass before leaves none of the old text behind.
+TEST(Textzeilen, KuerzereZeileLaesstKeinenRest) {
+  // 100 kV, -10 V: line 1 has 57 characters; Page Down to 1 V, -10 V: lines 2 and 3 have 37
+  // and 36; cursor up to 0 V: lines 1 to 3 have 55, 35 and 33 characters.
+  ASSERT_EQ(lauf(versuch("100", "-10") + " pgdn up"), 0);
+  EXPECT_EQ(letzteZeile(650), "Anfangsgeschwindigkeit:  593095.98 m/s (0.0019783553 c)");
+  EXPECT_EQ(letzteZeile(630), "Ablenkung im Kondensator um 0.00 cm");
+  EXPECT_EQ(letzteZeile(610), "Ablenkung auf dem Schirm: 0.00 cm");
+  const struct {
+    int y, ab;  // text row and first column behind the text
+  } zeilen[] = {{650, 550}, {630, 350}, {610, 330}};
+  for (const auto& z : zeilen) {
+    for (int x = z.ab; x < 800; ++x) {
+      for (int y = z.y - 20; y < z.y; ++y) {
+        ASSERT_EQ(farbe(x, y), strahl_test::weiss) << "Zeile " << z.y << ": " << x << ", " << y;
+      }
+    }
+  }
+}
+
 // Sequences of one voltage as the experiment loop shows it, one value per pass.
 struct Tasten {
   const char* kV;

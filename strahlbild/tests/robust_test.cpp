@@ -50,6 +50,7 @@ TEST(Robust, BeliebigeBytesAlsAntwort) {
 struct Start {
   const char* kV;
   const char* V;
+  int tasten;
 };
 
 class Zufallstasten : public testing::TestWithParam<Start> {};
@@ -61,18 +62,19 @@ TEST_P(Zufallstasten, LaufenSauber) {
   std::uniform_int_distribution<int> taste(0, 255);
   std::uniform_int_distribution<int> navigation(33, 40);
   std::string tasten = versuch(s.kV, s.V);
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < s.tasten; ++i) {
     int k = i % 2 ? navigation(zufall) : taste(zufall);
     tasten += code(k == 27 ? 28 : k);
   }
   ASSERT_EQ(lauf(tasten), 0);
   EXPECT_EQ(keineZahl(), "") << s.kV << " kV, " << s.V << " V";
-  EXPECT_EQ(strahl_test::zeilen(650).size(), 4003u);  // title, settings, every pass
+  // title, settings, every pass
+  EXPECT_EQ(strahl_test::zeilen(650).size(), static_cast<std::size_t>(s.tasten) + 3);
   EXPECT_TRUE(std::isfinite(Strahlbild::v0) && Strahlbild::v0 > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strahlbild, Zufallstasten,
-                         testing::Values(Start{"5", "100"}, Start{"0.0001", "999999"},
-                                         Start{"999999", "-99999"}));
+                         testing::Values(Start{"5", "100", 10000}, Start{"0.0001", "999999", 2000},
+                                         Start{"999999", "-99999", 2000}));
 
 }  // namespace

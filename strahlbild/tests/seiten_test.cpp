@@ -122,6 +122,18 @@ TEST(Einstellungen, FragenNachAbweisungAnDerselbenStelle) {
   for (int x = 410; x < 800; ++x) {
     for (int y = 550; y < 570; ++y) ASSERT_EQ(farbe(x, y), strahl_test::weiss) << x << ", " << y;
   }
+
+  // The next answer is typed behind the prompt again; once taken, the hint goes.
+  ASSERT_EQ(lauf("enter text:abc enter text:7 enter"), 0);
+  std::vector<std::string> antworten;
+  for (const auto& e : ereignisse()) {
+    if (e.art == "text" && e.x == 410 && e.y == 570) antworten.push_back(e.text);
+  }
+  EXPECT_EQ(antworten, (std::vector<std::string>{"abc", "7"}));
+  EXPECT_EQ(letzteZeile(550).substr(0, 37), "Ablenkspannung des Kondensators (V): ");
+  for (int x = 0; x < 800; ++x) {
+    for (int y = 490; y < 510; ++y) ASSERT_EQ(farbe(x, y), strahl_test::weiss) << x << ", " << y;
+  }
 }
 
 // Pixels of the apparatus that matter: plates, anode opening, screen, scale, wiring, labels.
