@@ -250,6 +250,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FressFall{"enter right wait:30 f1 3 wait:34 up", 10.0f * 1.4999999f, "   15"},
                       FressFall{"f1 3 enter right wait:30 f1 1 wait:34 up", 5.0f, "    5"}));
 
+// A snake at full length eats while running left along y 395, then runs on to the left wall:
+// 354 ticks, more than its new length, so only the straight band is left. Running left, the
+// erase box reaches 3 pixels past the tail point: 323 columns instead of the 298 of a snake
+// that has not eaten.
+TEST(Fressen, AtFullLengthTheBandGrowsByTwentyFive) {
+  const Lauf l = Spielen("enter down wait:99 right wait:199 up wait:169 left");
+  EXPECT_EQ(Snake::Snake.aktX, 21.0f);
+  EXPECT_EQ(Snake::Snake.aktY, 395.0f);
+  EXPECT_EQ(Snake::wahre_laenge, 325);
+  EXPECT_EQ(Snake::punkte, 10.0f);
+  EXPECT_EQ(Zaehlen(21, 393, 343, 397, kBlau), 323 * 5);
+  EXPECT_EQ(Zaehlen(21, 21, 779, 499, kBlau), 323 * 5);
+}
+
 struct PauseFall {
   const char* tasten;
   float x, y;
@@ -289,14 +303,32 @@ INSTANTIATE_TEST_SUITE_P(
                       // Held Enter: one key per tick, one step per key.
                       PauseFall{kGehalten.c_str(), 331, 498, false}));
 
-TEST(Spiel, F1DuringPlayChangesThePaceFromTheNextTick) {
-  const Lauf l = Spielen("enter right wait:10 f1 3");
+struct TempoImSpielFall {
+  const char* tasten;
+  long long mikros;  // pacing time of the whole run
+};
+
+void PrintTo(const TempoImSpielFall& f, std::ostream* os) {
+  *os << "--keys \"" << f.tasten << "\"";
+}
+
+class TempoImSpielTest : public ::testing::TestWithParam<TempoImSpielFall> {};
+
+TEST_P(TempoImSpielTest, F1DuringPlayChangesThePaceFromTheNextTick) {
+  const Lauf l = Spielen(GetParam().tasten);
+  SCOPED_TRACE(GetParam().tasten);
   EXPECT_EQ(Snake::Snake.aktX, 778.0f);
   EXPECT_EQ(Snake::geschwindigkeit, 2);
   EXPECT_EQ(Zeilen(l.log, Text(250, 590, "[1/2/3]: ")), 1);
-  // 12 ticks at 5 ms (the 12th had its delay before the key), 466 at 2 ms.
-  EXPECT_EQ(platform::testing::virtualMicros(), 12 * 5000 + 466 * 2000);
+  EXPECT_EQ(platform::testing::virtualMicros(), GetParam().mikros);
 }
+
+// The tick that takes F1 has had its delay at the old pace; 478 ticks run to the right wall.
+INSTANTIATE_TEST_SUITE_P(Tabelle, TempoImSpielTest,
+                         ::testing::Values(TempoImSpielFall{"enter right wait:10 f1 3",
+                                                            12 * 5000 + 466 * 2000},
+                                           // F1 ending the ready wait is the first tick's key.
+                                           TempoImSpielFall{"enter f1 3", 1 * 5000 + 477 * 2000}));
 
 TEST(Spiel, KeyAtGameOverIsTakenAndANewGameKeepsTheLevel) {
   const Lauf l = Spielen("f1 3 enter left right esc enter right");
