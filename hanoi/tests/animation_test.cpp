@@ -114,8 +114,11 @@ void expectBase() {
   EXPECT_EQ(dot(601, 37), kWhite);
 }
 
-TEST(Animation, CompleteRunOfThreeDiscs) {
-  ASSERT_EQ(runHanoi({"--keys", runKeys(3, "").c_str()}), 0);
+class CompleteRun : public testing::TestWithParam<const char*> {};
+
+// A flood of other keys is consumed one per move, after the move is drawn, and changes nothing.
+TEST_P(CompleteRun, OfThreeDiscsEndsOnPegB) {
+  ASSERT_EQ(runHanoi({"--keys", runKeys(3, GetParam()).c_str()}), 0);
   expectBase();
   expectEmptyPeg(148, 40, 230);
   expectEmptyPeg(446, 40, 230);
@@ -131,6 +134,9 @@ TEST(Animation, CompleteRunOfThreeDiscs) {
             "  1AB     2AC     1BC     3AB     1CA     2CB     1AB   \n     7 Z\u00fcge\n"
             "Zeit (h:m:s): 0: 0: 0");
 }
+
+INSTANTIATE_TEST_SUITE_P(RunKeys, CompleteRun,
+                         testing::Values("", "a b c d e f g", "enter left f1 + - right code:200"));
 
 TEST(Animation, StoppedRunPutsTheLargestDiscOnASmallerOne) {
   ASSERT_EQ(runHanoi({"--keys", runKeys(3, "esc").c_str()}), 0);

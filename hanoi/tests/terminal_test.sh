@@ -6,6 +6,7 @@
 # Usage: terminal_test.sh path/to/hanoi [path/to/hanoi_close_window]
 set -euo pipefail
 
+command -v tmux >/dev/null || { echo "tmux is missing: run scripts/install-deps.sh"; exit 1; }
 hanoi=$(realpath "$1")
 close_window=${2:-}
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -13,8 +14,10 @@ tmp=$(mktemp -d)
 session=hanoi-test-$$
 failures=0
 display=""
+# A tmux server of our own, without the user's configuration.
+tm() { tmux -L "$session" -f /dev/null "$@"; }
 cleanup() {
-  tmux kill-session -t "$session" 2>/dev/null || true
+  tm kill-server 2>/dev/null || true
   "$root/scripts/xvfb-fixture.sh" stop "$tmp/x" >/dev/null 2>&1 || true
   rm -rf "$tmp"
 }
@@ -23,11 +26,11 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- screen:"
-  tmux capture-pane -p -t "$session" || true
+  tm capture-pane -p -t "$session" || true
   failures=$((failures + 1))
 }
 
-screen() { tmux capture-pane -p -t "$session"; }
+screen() { tm capture-pane -p -t "$session"; }
 
 # Waits until the screen shows the fixed string $1 (up to $2 seconds, default 5).
 wait_for() {
@@ -43,23 +46,27 @@ wait_for() {
 
 # Starts hanoi in a fresh pane; the pane records the terminal settings before and after it and
 # its exit status. A caught INT keeps the shell alive when Ctrl+C reaches the whole group.
+# With a window, a sanitizer build keeps its memory checks but not its leak check: libdbus,
+# which SDL never shuts down, leaves blocks behind.
 start() {
-  tmux kill-session -t "$session" 2>/dev/null || true
+  tm kill-session -t "$session" 2>/dev/null || true
   rm -f "$tmp/before" "$tmp/after" "$tmp/status"
+  local asan=${ASAN_OPTIONS:-}
+  [ -n "$display" ] && asan=${asan:+$asan:}detect_leaks=0
   cat >"$tmp/pane.sh" <<EOS
 trap 'true' INT
-export DISPLAY=$display
+export DISPLAY=$display ASAN_OPTIONS=$asan
 stty -a >"$tmp/before"
 "$hanoi"
 echo \$? >"$tmp/status"
 stty -a >"$tmp/after"
 exec sleep 600
 EOS
-  tmux new-session -d -s "$session" -x 100 -y 40 "bash $tmp/pane.sh"
+  tm new-session -d -s "$session" -x 100 -y 40 "bash $tmp/pane.sh"
   wait_for "Der Turm von Hanoi"
 }
 
-hanoi_pid() { pgrep -P "$(tmux display -p -t "$session" '#{pane_pid}')" -x hanoi; }
+hanoi_pid() { pgrep -P "$(tm display -p -t "$session" '#{pane_pid}')" -x hanoi; }
 
 # Waits for hanoi to end, then compares the terminal settings; $1 names the way out.
 expect_restored() {
@@ -78,7 +85,7 @@ expect_restored() {
   echo "ok: $1 (exit status $(cat "$tmp/status"))"
 }
 
-keys() { tmux send-keys -t "$session" "$@"; }
+keys() { tm send-keys -t "$session" "$@"; }
 
 # ---- The menu, read off the screen, against the program's own headless page.
 start
@@ -87,6 +94,8 @@ shown=$(screen | head -n 19)
 if [ "$shown" != "$(printf '%s\n' "$expected" | head -n 19)" ]; then
   fail "menu page differs from the headless page"
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$shown") || true
+elif ! screen | grep -qxF "                             ¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯"; then
+  fail "no overline of 18 macrons under the title"
 else
   echo "ok: menu page (with its overline of macrons)"
 fi
@@ -113,12 +122,15 @@ Scheibe   1 von A nach B'
 echo "ok: listing"
 keys x && wait_for "Der Turm von Hanoi"
 
-# ---- A 20-disc listing stopped with Esc: the summary counts far fewer moves than all.
+# ---- A 20-disc listing stopped with Esc before disc 20 has moved: each pending level makes
+# its own move, the last of which puts disc 20 on B.
 keys Left Left Left && wait_for "<   20   >"
 keys Enter && sleep 0.3 && keys Escape
 wait_for "Zeit (h:m:s):" 10
 count=$(screen | grep -oE '^ *[0-9]+ Züge' | grep -oE '[0-9]+' || echo 0)
-if ((count < 1 || count >= 1048575)); then fail "stopped listing counted $count moves"; fi
+last=$(screen | grep -B 2 -E '^ *[0-9]+ Züge' | head -n 1)
+if ((count < 1 || count >= 524288)); then fail "stopped listing counted $count moves"; fi
+[ "$last" = "Scheibe  20 von A nach B" ] || fail "stopped listing ended with '$last'"
 echo "ok: Esc stopped the listing after $count moves"
 keys Escape && wait_for "Der Turm von Hanoi"
 wait_for "Animation AUS"
@@ -163,6 +175,16 @@ if [ -n "$display" ]; then
   DISPLAY=$display "$close_window" hanoi || fail "no hanoi window to close"
   expect_restored "the window's close button during an animated run"
   [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after closing: $(cat "$tmp/status")"
+
+  start
+  keys Enter && wait_for "  1AB   " 10
+  keys C-c
+  expect_restored "Ctrl+C during an animated run"
+
+  start
+  keys Enter && wait_for "  1AB   " 10
+  kill -HUP "$(hanoi_pid)"
+  expect_restored "SIGHUP during an animated run"
 else
   echo "skipped: window checks (no Xvfb)"
 fi
