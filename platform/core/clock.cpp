@@ -7,7 +7,12 @@
 namespace platform {
 namespace {
 constexpr double kSyncNs = 1e6;
-}
+// How far real time may run ahead before virtual time gives up the difference. A lag shorter
+// than a display frame (a late wake-up on a busy machine) is made up by working without sleeps:
+// the window shows at most one frame per 16.7 ms, so the catching up is never seen as a burst.
+// Dropping every small lag instead would slow the pace by each scheduling delay.
+constexpr double kMaxLagNs = 16'666'667;
+}  // namespace
 
 std::int64_t PacingClock::realNs() {
   timespec ts;
@@ -46,7 +51,7 @@ void PacingClock::sync() {
     timespec ts{static_cast<time_t>(wake / 1'000'000'000), static_cast<long>(wake % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
-  } else if (real > virtualNs_) {
+  } else if (real - virtualNs_ > kMaxLagNs) {
     virtualNs_ = real;
     nextSyncNs_ = virtualNs_ + kSyncNs;
   }

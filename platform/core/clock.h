@@ -1,7 +1,8 @@
 // clock.h - the pacing clock. Each Float_Sqrt costs a nominal microsecond of virtual time;
 // when virtual time runs 1 ms or more ahead of real time, the caller's hook runs (present,
-// poll events) and the clock sleeps until real time catches up. When real time is ahead (a slow
-// machine, or the program waited for a key), virtual time jumps forward: no bursts.
+// poll events) and the clock sleeps until real time catches up. When real time is ahead by more
+// than a display frame (a slow machine, or the program waited for a key), virtual time jumps
+// forward: no bursts; a shorter lag is made up by working on without sleeping.
 #pragma once
 
 #include <chrono>

@@ -3,10 +3,12 @@
 //   pacing_bench CASE [PLATFORM OPTIONS...]
 //
 //   sqrt          1,000,000 Float_Sqrt calls (1 s of pacing time)
-//   idle SECONDS  the window open, a KeyPressed wait loop for SECONDS of real time
+//   idle SECONDS  the window open, a KeyPressed wait loop for SECONDS of real time (after
+//                 half a second to settle)
 //   work N        the window open, N KeyPressed polls with a dot drawn before each
-//   work-text N   N KeyPressed polls with a console character written before each
+//   text N        N KeyPressed polls with a console character written before each
 //   draw N        as work, without the polls (what the output alone costs)
+//   write N       as text, without the polls
 //
 // Each case prints one line to stderr: "wall=SECONDS cpu=SECONDS" (user + system time of the
 // process over the measured stretch).
@@ -44,12 +46,18 @@ double cpuNow() {
 volatile float gSink;
 
 void ProgMain() {
-  const bool text = std::strcmp(gCase, "work-text") == 0;
-  if (!text && std::strcmp(gCase, "sqrt") != 0) {
+  const bool console = std::strcmp(gCase, "text") == 0 || std::strcmp(gCase, "write") == 0;
+  if (!console && std::strcmp(gCase, "sqrt") != 0) {
     ColorPlane_Open();
     ColorPlane_WriteStr("pacing_bench");
   }
   const long n = static_cast<long>(gArgument);
+  if (std::strcmp(gCase, "idle") == 0) {
+    // Measured once the window is on screen and the first picture presented.
+    const double start = wallNow();
+    while (wallNow() - start < 0.5)
+      if (ColorPlane_KeyPressed()) break;
+  }
   const double wall0 = wallNow(), cpu0 = cpuNow();
   if (std::strcmp(gCase, "sqrt") == 0) {
     float sum = 0;
@@ -65,10 +73,11 @@ void ProgMain() {
                      1);
       if (poll && ColorPlane_KeyPressed()) break;
     }
-  } else if (text) {
+  } else if (console) {
+    const bool poll = gCase[0] == 't';
     for (long i = 0; i < n; ++i) {
       Display_WriteChar(i % 80 == 79 ? '\n' : '.');
-      if (Display_KeyPressed()) break;
+      if (poll && Display_KeyPressed()) break;
     }
   } else {
     std::fprintf(stderr, "pacing_bench: unknown case %s\n", gCase);
@@ -81,7 +90,8 @@ void ProgMain() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: pacing_bench sqrt|idle S|work N|work-text N|draw N [OPTIONS]\n");
+    std::fprintf(stderr,
+                 "usage: pacing_bench sqrt|idle S|work N|draw N|text N|write N [OPTIONS]\n");
     return 2;
   }
   gCase = argv[1];

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# bench.sh - all benchmarks against their targets: the platform, snake, hanoi, strahlbild.
+#
+# Each script prints its figures with "ok" or "MISSED" per target; this one runs them in turn on
+# one build and ends with a summary line per script. The exit status is 1 when a script failed
+# to run or a target was missed.
+#
+# Usage: scripts/bench.sh [BUILD_DIR]   (default build/release)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+status=0
+summary=()
+for name in platform snake hanoi strahlbild; do
+  echo "== $name"
+  log=$(mktemp)
+  scripts/bench-$name.sh "$build" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  missed=$(grep -c 'MISSED' "$log")
+  met=$(grep -cw 'ok' "$log")
+  rm -f "$log"
+  if [ "$rc" -ne 0 ]; then
+    summary+=("$(printf '%-11s failed to run (exit status %d)' "$name" "$rc")")
+    status=1
+  elif [ "$missed" -gt 0 ]; then
+    summary+=("$(printf '%-11s %d targets met, %d MISSED' "$name" "$met" "$missed")")
+    status=1
+  else
+    summary+=("$(printf '%-11s %d targets met' "$name" "$met")")
+  fi
+  echo
+done
+echo "== summary"
+printf '%s\n' "${summary[@]}"
+exit "$status"
