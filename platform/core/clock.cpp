@@ -47,7 +47,7 @@ void PacingClock::sync() {
   double real = static_cast<double>(realNs() - originNs_);
   if (virtualNs_ - real >= kSyncNs) {
     if (beforeSleep_) beforeSleep_();
-    std::int64_t wake = originNs_ + static_cast<std::int64_t>(virtualNs_);
+    std::int64_t wake = originNs_ + virtualNs();
     timespec ts{static_cast<time_t>(wake / 1'000'000'000), static_cast<long>(wake % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }

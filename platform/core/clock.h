@@ -27,10 +27,14 @@ class PacingClock {
   // Brings virtual time up to real time after the program waited for input.
   void catchUp();
 
-  std::int64_t virtualNs() const { return static_cast<std::int64_t>(virtualNs_); }
+  // Held at about 127 years, so that a tiny --speed cannot carry it past 64 bits.
+  std::int64_t virtualNs() const {
+    return static_cast<std::int64_t>(virtualNs_ < kMaxNs ? virtualNs_ : kMaxNs);
+  }
   static std::int64_t realNs();
 
  private:
+  static constexpr double kMaxNs = 4e18;
   void sync();
 
   bool paced_ = false;

@@ -134,6 +134,17 @@ TEST(UtilsGetTime, ClockOptionPlusPacingTimeWrappingAtMidnight) {
   }
 }
 
+TEST(UtilsGetTime, StaysATimeOfDayAfterCenturiesOfSlowPacing) {
+  // At --speed 1e-9 each square root costs 1000 s of pacing time: 10 million of them are far
+  // beyond what 64-bit nanoseconds hold.
+  ASSERT_TRUE(platform::testing::startHeadless({"--speed", "0.000000001", "--clock", "12:00:00"}));
+  for (int i = 0; i < 10'000'000; ++i) Float_Sqrt(2.0f);
+  std::int16_t sec = -1, min = -1, hour = -1;
+  Utils_GetTime(sec, min, hour);
+  EXPECT_TRUE(hour >= 0 && hour <= 23 && min >= 0 && min <= 59 && sec >= 0 && sec <= 59)
+      << hour << ":" << min << ":" << sec;
+}
+
 TEST(UtilsGetTime, WithoutClockOptionTheLocalTimeOfDay) {
   ASSERT_TRUE(platform::testing::startHeadless({}));
   std::int16_t sec = -1, min = -1, hour = -1;
