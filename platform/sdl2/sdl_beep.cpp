@@ -1,12 +1,11 @@
 // sdl_beep.cpp - an 880 Hz sine with a soft start and end (no click), mono 16-bit.
 #include "platform/sdl2/sdl_beep.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "platform/sdl2/quiet_stderr.h"
 
 namespace platform::sdl {
 namespace {
@@ -25,28 +24,6 @@ std::vector<std::int16_t> makeTone() {
   }
   return samples;
 }
-
-// Sends this process's stderr to /dev/null while it lives. Sound libraries tried on the way to
-// finding no device (ALSA above all) print their complaints there, and a missing sound card is
-// no news for the user of a program that merely beeps.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
 
 }  // namespace
 

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/entry.h"
+#include "platform/sdl2/quiet_stderr.h"
 #include "platform/sdl2/sdl_beep.h"
 #include "platform/sdl2/sdl_keys.h"
 
@@ -20,6 +22,11 @@ namespace {
 
 constexpr int kWidth = Picture::kWidth;
 constexpr int kHeight = Picture::kHeight;
+
+bool isSet(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
 
 class SdlWindow final : public WindowBackend {
  public:
@@ -64,7 +71,22 @@ bool SdlWindow::initVideo() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  {
+    std::optional<sdl::QuietStderr> quiet;  // libwayland's complaint about a missing session
+    if (!chosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) quiet.emplace();
+    videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  // Without a display SDL falls back to drivers that draw into memory only. A window nobody
+  // can see is no window: the caller tells the user to run with --headless instead.
+  if (videoReady_ && !chosen) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+        std::strcmp(driver, "dummy") == 0) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      videoReady_ = false;
+    }
+  }
   return videoReady_;
 }
 

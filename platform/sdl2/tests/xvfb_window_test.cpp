@@ -46,6 +46,8 @@ std::string fixtureDisplay() {
 // kept in a file.
 class Probe {
  public:
+  // An empty display starts the probe with no DISPLAY and no SDL driver chosen, as on a
+  // machine without a graphical session.
   explicit Probe(const std::string& display)
       : errFile_(::testing::TempDir() + "window_probe_stderr.txt") {
     int out[2];
@@ -66,8 +68,10 @@ class Probe {
     // libdbus (which SDL never shuts down) and the Mesa GL driver leave blocks behind, and the
     // driver is unloaded before the leak check, so no suppression can name it.
     env.push_back("ASAN_OPTIONS=" + asanOptions + "detect_leaks=0");
-    env.push_back("DISPLAY=" + display);
-    env.push_back("SDL_VIDEODRIVER=x11");
+    if (!display.empty()) {
+      env.push_back("DISPLAY=" + display);
+      env.push_back("SDL_VIDEODRIVER=x11");
+    }
     env.push_back("SDL_AUDIODRIVER=dummy");
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
@@ -321,13 +325,19 @@ TEST_F(XvfbWindowTest, CloseButtonEndsTheProgramWithStatusZero) {
 }
 
 // Needs no X server: the probe is pointed at one that does not exist.
-TEST(NoDisplay, ProgramSaysSoOnceAndNamesHeadless) {
-  Probe probe(":4711");
+// A display that does not answer, and no display at all (where SDL would otherwise fall back
+// to drawing into memory, a window nobody sees).
+class NoDisplay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NoDisplay, ProgramSaysSoOnceAndNamesHeadless) {
+  Probe probe(GetParam());
   ASSERT_TRUE(probe.running());
   EXPECT_EQ(probe.waitExit(), 1);
   const std::string errors = probe.errors();
   EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
   EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line expected:\n" << errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay, ::testing::Values(":4711", ""));
 
 }  // namespace
