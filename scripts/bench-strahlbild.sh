@@ -5,7 +5,7 @@
 #             rewrite the five lines, draw the path), headless, mean over 3,000 keys
 #                                                    target < 16.7 ms (one display frame)
 #   start-up  launch to the title page waiting for a key: headless, and the window under Xvfb
-#                                                    target < 100 ms
+#             (best of 5)                            target < 100 ms
 #   cpu       share of a core while the title page, the settings page and the experiment
 #             screen wait for a key (window under Xvfb)   target < 2 %
 #
@@ -78,7 +78,37 @@ cpu() {  # $1: what waits; $2: seconds
 }
 press() { xdotool windowfocus --sync "$window" key --clearmodifiers "$@" >/dev/null; }
 
-t0=$(now_us)
+# Start-up with the window: from launch until the program blocks in its key wait on the title
+# page, which it enters only after presenting the page. The wait is a poll of the display
+# connection with a finite timeout; the main thread's current system call is read from
+# /proc/PID/syscall by the shell itself, about every millisecond, so the probe starts no
+# process and costs the program no CPU. Best of 5 launches.
+exec {nap}<> <(:)
+in_key_wait() {  # $1: pid
+  local nr args timeout
+  read -r nr args <"/proc/$1/syscall" 2>/dev/null || return 1
+  [ "$nr" = 7 ] || return 1 # poll
+  read -r _ _ timeout _ <<<"$args"
+  [ "$timeout" != 0x0 ] && [ "$timeout" != 0xffffffff ] && [ "$timeout" != 0xffffffffffffffff ]
+}
+best=""
+for _ in 1 2 3 4 5; do
+  t0=$EPOCHREALTIME
+  "$strahlbild" --mute &
+  pid=$!
+  until in_key_wait "$pid"; do
+    kill -0 "$pid" 2>/dev/null || { echo "bench: strahlbild ended at start-up" >&2; exit 1; }
+    read -r -t 0.001 -u "$nap" _ || true
+  done
+  t=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+done
+printf 'start-up  window, launch to title page presented and waiting for a key: %s ms (< 100) %s\n' \
+  "$best" "$(inside "$best" 0 99.99)"
+
 "$strahlbild" --mute &
 pid=$!
 window=""
@@ -86,23 +116,6 @@ while [ -z "$window" ]; do
   window=$(xdotool search --name '^strahlbild$' 2>/dev/null | head -1 || true)
   kill -0 "$pid" 2>/dev/null || { echo "bench: strahlbild ended at start-up" >&2; exit 1; }
 done
-t1=$(now_us)
-# The title page follows the window at once and is presented before the key wait, so the
-# process falls idle once it is on screen.
-idle_at=""
-last=$(ticks_of "$pid")
-for _ in $(seq 100); do
-  sleep 0.01
-  c=$(ticks_of "$pid")
-  if [ "$c" = "$last" ]; then idle_at=$(now_us); break; fi
-  last=$c
-done
-ms=$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
-printf 'start-up  window, launch to window on screen: %s ms (< 100) %s\n' "$ms" "$(inside "$ms" 0 99.99)"
-if [ -n "$idle_at" ]; then
-  ms=$(awk -v t=$((idle_at - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
-  printf 'start-up  window, launch to idle on the title page (10 ms polls, an upper bound): %s ms\n' "$ms"
-fi
 
 cpu "title page" 3
 press Return
