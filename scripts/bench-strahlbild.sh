@@ -91,7 +91,7 @@ in_key_wait() {  # $1: pid
   read -r _ _ timeout _ <<<"$args"
   [ "$timeout" != 0x0 ] && [ "$timeout" != 0xffffffff ] && [ "$timeout" != 0xffffffffffffffff ]
 }
-best=""
+best="" best_cpu=""
 for _ in 1 2 3 4 5; do
   t0=$EPOCHREALTIME
   "$strahlbild" --mute &
@@ -101,13 +101,23 @@ for _ in 1 2 3 4 5; do
     read -r -t 0.001 -u "$nap" _ || true
   done
   t=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
+  # The program's own CPU time up to there, all threads: what the start costs on an idle machine.
+  ns=0
+  for f in /proc/"$pid"/task/*/schedstat; do
+    read -r n _ <"$f"
+    ns=$((ns + n))
+  done
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   pid=""
-  if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+  if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then
+    best=$t
+    best_cpu=$(awk -v n="$ns" 'BEGIN { printf "%.1f", n / 1e6 }')
+  fi
 done
 printf 'start-up  window, launch to title page presented and waiting for a key: %s ms (< 100) %s\n' \
   "$best" "$(inside "$best" 0 99.99)"
+printf 'start-up  window, CPU time of strahlbild in that run: %s ms\n' "$best_cpu"
 
 "$strahlbild" --mute &
 pid=$!
