@@ -180,11 +180,19 @@ void Display_WriteChar(char c) { platform::writeConsoleText(&c, 1); }
 
 void Display_WriteLn() { platform::writeConsoleText("\n", 1); }
 
+// Formatted by hand, right to left: a listing writes a number on each of a million lines.
 void Display_WriteInt(std::int32_t v, std::int16_t w) {
   char text[48];
-  int width = w < 0 ? 0 : w > 32 ? 32 : w;
-  int n = std::snprintf(text, sizeof text, "%*d", width, static_cast<int>(v));
-  platform::writeConsoleText(text, static_cast<std::size_t>(n));
+  const int width = w < 0 ? 0 : w > 32 ? 32 : w;
+  std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : v;
+  int at = sizeof text;
+  do {
+    text[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (v < 0) text[--at] = '-';
+  while (static_cast<int>(sizeof text) - at < width) text[--at] = ' ';
+  platform::writeConsoleText(text + at, sizeof text - static_cast<std::size_t>(at));
 }
 
 bool Display_KeyPressed() {

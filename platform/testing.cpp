@@ -63,7 +63,11 @@ int runMain(void (*main)()) {
   return status;
 }
 
-std::string consoleText() { return readAll(gConsole); }
+std::string consoleText() {
+  Runtime& rt = runtime();
+  if (rt.consoleStarted) rt.console->flush();  // the console gathers text before its stream
+  return readAll(gConsole);
+}
 std::string textLog() { return readAll(runtime().textLog); }
 long long virtualMicros() { return runtime().clock.virtualNs() / 1000; }
 

@@ -29,6 +29,8 @@ class Picture {
   Pixel at(int x, int y) const { return pixels_[index(x, y)]; }
   // Pre: inside(x, y).
   void set(int x, int y, Pixel p) { pixels_[index(x, y)] = p; }
+  // Pre: 0 <= y < kHeight. The kWidth pixels of row y, left to right.
+  Pixel* row(int y) { return pixels_.data() + index(0, y); }
   void fill(Pixel p) { pixels_.fill(p); }
 
   // Row y = 0 (the bottom row) first; a window shows it flipped.

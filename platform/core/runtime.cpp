@@ -19,11 +19,13 @@ constexpr int kIdleWaitMs = 5;
 constexpr int kReadWaitMs = 20;
 constexpr std::int64_t kHeadlessIdleNs = 5'000'000;
 
-void pollConsole(int timeoutMs, bool waiting) {
+// False once the console's input has ended.
+bool pollConsole(int timeoutMs, bool waiting) {
   Runtime& rt = runtime();
   bool open = console().pollKeys(rt.keys, timeoutMs);
   // At the end of piped input a program that waits for a key would wait for ever.
   if (!open && waiting && rt.keys.empty() && !rt.windowOpen) endProgram(0);
+  return open;
 }
 
 // Moves waiting keys of the window and the console into the queue.
@@ -31,8 +33,10 @@ void pump(int timeoutMs, bool waiting) {
   Runtime& rt = runtime();
   if (rt.windowOpen && rt.consoleStarted) {
     rt.window->pollEvents(rt.keys, 0);
-    if (rt.keys.empty()) pollConsole(timeoutMs, waiting);
-    rt.window->pollEvents(rt.keys, 0);
+    bool consoleOpen = true;
+    if (rt.keys.empty()) consoleOpen = pollConsole(timeoutMs, waiting);
+    // An ended console input returns at once: the window waits instead, or the wait would spin.
+    rt.window->pollEvents(rt.keys, consoleOpen || !rt.keys.empty() ? 0 : timeoutMs);
   } else if (rt.windowOpen) {
     rt.window->pollEvents(rt.keys, timeoutMs);
   } else {
@@ -107,11 +111,6 @@ Key scriptReadKey() {
 }
 
 }  // namespace
-
-Runtime& runtime() {
-  static Runtime* rt = new Runtime;  // lives to the very end; signal paths may still use it
-  return *rt;
-}
 
 void logEvent(const char* event) {
   Runtime& rt = runtime();

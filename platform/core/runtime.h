@@ -56,7 +56,11 @@ struct Runtime {
   std::FILE* consoleOut = nullptr;  // headless console text
 };
 
-Runtime& runtime();
+// Inline: every drawing call, console write and key poll asks for it.
+inline Runtime& runtime() {
+  static Runtime* rt = new Runtime;  // lives to the very end; signal paths may still use it
+  return *rt;
+}
 
 // Drawing and console output call this: the picture or console changed.
 inline void touched(bool picture) {

@@ -1,6 +1,10 @@
 // headless.cpp - see headless.h.
 #include "platform/headless/headless.h"
 
+#include <unistd.h>
+
+#include <array>
+
 #include "platform/core/cp1252.h"
 
 namespace platform {
@@ -16,28 +20,44 @@ class HeadlessWindow final : public WindowBackend {
   void beep() override {}
 };
 
+// Text is gathered here and handed to the stream in blocks: a listing of a million lines is a
+// million small writes, and a stream call per write would cost more than the listing itself.
+// What is gathered reaches the stream at flush() and stop(), which the core calls before every
+// wait and at the end of a run; on a terminal, at once.
 class HeadlessConsole final : public ConsoleBackend {
  public:
-  explicit HeadlessConsole(std::FILE* out) : out_(out) {}
+  explicit HeadlessConsole(std::FILE* out) : out_(out), interactive_(isatty(fileno(out)) == 1) {}
   void start() override {}
   void stop() override { flush(); }
   void write(const char* text, std::size_t n) override {
-    char utf8[3];
     for (std::size_t i = 0; i < n; ++i) {
-      unsigned char c = static_cast<unsigned char>(text[i]);
+      if (buffer_.size() - length_ < 3) drain();
+      const unsigned char c = static_cast<unsigned char>(text[i]);
       if (c < 0x80) {
-        std::fputc(c, out_);
+        buffer_[length_++] = static_cast<char>(c);
       } else {
-        std::fwrite(utf8, 1, cp1252ToUtf8(c, utf8), out_);
+        length_ += cp1252ToUtf8(c, &buffer_[length_]);
       }
     }
+    if (interactive_) flush();
   }
-  void clearScreen() override { std::fputc('\f', out_); }
-  void flush() override { std::fflush(out_); }
+  void clearScreen() override { write("\f", 1); }
+  void flush() override {
+    drain();
+    std::fflush(out_);
+  }
   bool pollKeys(KeyQueue&, int) override { return true; }
 
  private:
+  void drain() {
+    std::fwrite(buffer_.data(), 1, length_, out_);
+    length_ = 0;
+  }
+
   std::FILE* out_;
+  const bool interactive_;
+  std::array<char, 4096> buffer_{};
+  std::size_t length_ = 0;
 };
 
 }  // namespace
