@@ -16,8 +16,9 @@ cmake --build "$build" --target hanoi -j 2 >/dev/null
 hanoi=$(realpath "$build/hanoi/hanoi")
 tmp=$(mktemp -d)
 session=hanoi-bench-$$
+tm() { tmux -L "$session" -f /dev/null "$@"; }  # a tmux server of our own
 cleanup() {
-  tmux kill-session -t "$session" 2>/dev/null || true
+  tm kill-server 2>/dev/null || true
   scripts/xvfb-fixture.sh stop "$tmp" >/dev/null 2>&1 || true
   rm -rf "$tmp"
 }
@@ -111,13 +112,22 @@ r=$(ratio "$t_animated" "$t_listing")
 printf 'animated  headless %ss / listing %ss: ratio %s (<= 3) %s\n' \
   "$t_animated" "$t_listing" "$r" "$(verdict "$r" 3)"
 
-# ---- Animated in a real window under Xvfb: the keys come from a pipe in terminal coding; the
-# run ends at the summary, when the input has ended.
+# ---- Animated in a real window under Xvfb: the keys come from a pipe in terminal coding. The
+# window may still send keys, so the end of the input does not end the summary's wait: once the
+# summary shows, "x" ends it, and the end of the input then ends the program in the menu.
 scripts/xvfb-fixture.sh start "$tmp" >/dev/null
 if [ -f "$tmp/xvfb.display" ]; then
   display=$(cat "$tmp/xvfb.display")
-  pipe_keys() { printf -- '-%.0s' $(seq 50); printf '\e[D\e[D\e[D\r'; }
-  run_window() { pipe_keys | DISPLAY=$display "$hanoi" --mute | cat >/dev/null; }
+  pipe_keys() {
+    printf -- '-%.0s' $(seq 50)
+    printf '\e[D\e[D\e[D\r'
+    until tail -c 40 "$tmp/window.out" | grep -qF 'Zeit (h:m:s)'; do sleep 0.01; done
+    printf x
+  }
+  run_window() {
+    : >"$tmp/window.out"
+    pipe_keys | DISPLAY=$display "$hanoi" --mute >"$tmp/window.out"
+  }
   t_window=$(best_of run_window)
   r=$(ratio "$t_window" "$t_animated")
   printf 'window    Xvfb %ss / headless %ss: ratio %s (<= 2) %s\n' \
@@ -129,9 +139,9 @@ fi
 # ---- Idle CPU, on a real terminal: the menu, the summary of a listing and, with a display, the
 # summary of an animated run with its window open.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-idle_cpu() {  # $1: what waits; measures 5 s
+idle_cpu() {  # $1: what waits, $2: its pid (default: the tmux pane's); measures 5 s
   local pid t0 t1
-  pid=$(pgrep -P "$(tmux display -p -t "$session" '#{pane_pid}')" -x hanoi)
+  pid=${2:-$(tm display -p -t "$session" '#{pane_pid}')}  # the pane runs hanoi itself (exec)
   sleep 1
   t0=$(ticks "$pid")
   sleep 5
@@ -141,26 +151,33 @@ idle_cpu() {  # $1: what waits; measures 5 s
 }
 wait_screen() {
   for _ in $(seq 200); do
-    tmux capture-pane -p -t "$session" | grep -qF -- "$1" && return 0
+    tm capture-pane -p -t "$session" | grep -qF -- "$1" && return 0
     sleep 0.05
   done
   echo "bench: the screen never showed '$1'" >&2
   return 1
 }
-tmux new-session -d -s "$session" -x 100 -y 40 "DISPLAY=${display:-} exec '$hanoi' --mute"
+tm new-session -d -s "$session" -x 100 -y 40 "DISPLAY=${display:-} exec '$hanoi' --mute"
 wait_screen "Der Turm von Hanoi"
 idle_cpu "menu"
-tmux send-keys -t "$session" F1 Enter
+tm send-keys -t "$session" F1 Enter
 wait_screen "Zeit (h:m:s)"
 idle_cpu "summary of a listing"
 if [ -n "${display:-}" ]; then
-  tmux send-keys -t "$session" x
+  tm send-keys -t "$session" x
   wait_screen "Animation AUS"
-  tmux send-keys -t "$session" F1
+  tm send-keys -t "$session" F1
   wait_screen "Animation  AN"
-  for _ in $(seq 50); do tmux send-keys -t "$session" -; done
+  for _ in $(seq 50); do tm send-keys -t "$session" -; done
   wait_screen "-    0   +"
-  tmux send-keys -t "$session" Enter
+  tm send-keys -t "$session" Enter
   wait_screen "Zeit (h:m:s)"
   idle_cpu "summary of an animated run, window open"
+  # Keys from a pipe that has ended: only the window can still send keys, and it alone is waited
+  # on (the ended input must not turn the wait into a spin).
+  { printf -- '-%.0s' $(seq 50); printf '\r'; } | DISPLAY=$display "$hanoi" --mute >"$tmp/ended.out" &
+  ended=$!  # hanoi, the last command of the pipeline
+  for _ in $(seq 200); do grep -qF 'Zeit (h:m:s)' "$tmp/ended.out" && break; sleep 0.05; done
+  idle_cpu "summary of an animated run, window open, input ended" "$ended"
+  kill "$ended" 2>/dev/null || true
 fi
