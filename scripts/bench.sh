@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # bench.sh - all benchmarks against their targets: the platform, snake, hanoi, strahlbild.
 #
-# Each script prints its figures with "ok" or "MISSED" per target; this one runs them in turn on
-# one build and ends with a summary line per script. The exit status is 1 when a script failed
-# to run or a target was missed.
+# Each script prints its figures with a verdict per target ("ok", or "MISSED" / "TOO SLOW" ...);
+# this one runs them in turn on one build, each for at most BENCH_TIMEOUT seconds (default 600),
+# and ends with a summary line per script. The exit status is 1 when a script failed to run or
+# a target was missed.
 #
 # Usage: scripts/bench.sh [BUILD_DIR]   (default build/release)
 set -uo pipefail
@@ -14,13 +15,14 @@ summary=()
 for name in platform snake hanoi strahlbild; do
   echo "== $name"
   log=$(mktemp)
-  scripts/bench-$name.sh "$build" 2>&1 | tee "$log"
+  timeout "${BENCH_TIMEOUT:-600}" scripts/bench-$name.sh "$build" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
-  missed=$(grep -c 'MISSED' "$log")
+  missed=$(grep -cE '(MISSED|TOO [A-Z]+)$' "$log")
   met=$(grep -cw 'ok' "$log")
   rm -f "$log"
   if [ "$rc" -ne 0 ]; then
-    summary+=("$(printf '%-11s failed to run (exit status %d)' "$name" "$rc")")
+    summary+=("$(printf '%-11s failed to run (exit status %d%s)' "$name" "$rc" \
+      "$([ "$rc" -eq 124 ] && echo ', timed out')")")
     status=1
   elif [ "$missed" -gt 0 ]; then
     summary+=("$(printf '%-11s %d targets met, %d MISSED' "$name" "$met" "$missed")")
