@@ -4,7 +4,7 @@
 #   pace      tick period over 2,128 ticks, headless --realtime, per level / 10, 5, 2 ms
 #                                                                  target 1 +- 0.05
 #   start-up  launch to the menu waiting for a key: headless, and the window under Xvfb
-#                                                                  target < 100 ms
+#             (timed from strace when it is installed)             target < 100 ms
 #   cpu       share of a core while the menu, the ready wait, the pause and game over wait
 #             for a key (window under Xvfb)                        target < 2 %
 #             and during play at level 2                           target well below 100 %
@@ -85,6 +85,30 @@ cpu() {  # $1: what runs; $2: seconds; $3: upper bound in % of a core
 }
 press() { xdotool windowfocus --sync "$window" key --clearmodifiers "$@" >/dev/null; }
 
+# Launch to the menu's first key wait, read from the system calls: the platform presents the
+# picture before it waits, and the wait is the first poll with a timeout. strace stops only at
+# the few calls it is asked for, so this is close to the untraced time. Best of 3.
+if command -v strace >/dev/null; then
+  best=""
+  for _ in 1 2 3; do
+    strace --seccomp-bpf -f -ttt -e trace=execve,poll -o "$tmp/strace" "$snake" --mute &
+    spid=$!
+    for _ in $(seq 100); do
+      grep -qE '^[0-9]+ +[0-9.]+ poll\(.*, [1-9][0-9]*\) ' "$tmp/strace" 2>/dev/null && break
+      sleep 0.05
+    done
+    child=$(pgrep -P "$spid" || true)
+    if [ -n "$child" ]; then kill "$child"; fi
+    wait "$spid" 2>/dev/null || true
+    t=$(awk 'NR == 1 { t0 = $2 }
+             /poll\(.*, [1-9][0-9]*\) / { printf "%d", ($2 - t0) * 1000000; exit }' "$tmp/strace")
+    if [ -n "$t" ] && { [ -z "$best" ] || ((t < best)); }; then best=$t; fi
+  done
+  ms=$(awk -v t="${best:-0}" 'BEGIN { printf "%.1f", t / 1000 }')
+  printf 'start-up  window, launch to the menu drawn and waiting for a key: %s ms (< 100) %s\n' \
+    "$ms" "$(inside "$ms" 0.1 99.99)"
+fi
+
 t0=$(now_us)
 "$snake" --mute &
 pid=$!
@@ -105,7 +129,7 @@ for _ in $(seq 100); do
   last=$c
 done
 ms=$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
-printf 'start-up  window, launch to window on screen: %s ms (< 100) %s\n' "$ms" "$(inside "$ms" 0 99.99)"
+printf 'start-up  window, launch to window found by xdotool (an upper bound: one xdotool call takes\n          about 20 ms): %s ms\n' "$ms"
 if [ -n "$idle_at" ]; then
   ms=$(awk -v t=$((idle_at - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
   printf 'start-up  window, launch to idle in the menu (10 ms polls, an upper bound): %s ms\n' "$ms"
