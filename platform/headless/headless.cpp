@@ -20,10 +20,11 @@ class HeadlessWindow final : public WindowBackend {
   void beep() override {}
 };
 
-// Text is gathered here and handed to the stream in blocks: a listing of a million lines is a
-// million small writes, and a stream call per write would cost more than the listing itself.
-// What is gathered reaches the stream at flush() and stop(), which the core calls before every
-// wait and at the end of a run; on a terminal, at once.
+// Text is gathered here and handed to the stream in blocks of a pipe's capacity (which stdio
+// then writes whole): a listing of a million lines is a million small writes, and a stream call
+// per write, or a pipe write per 4 KB, would cost more than the listing itself. What is gathered
+// reaches the stream at flush() and stop(), which the core calls before every wait and at the
+// end of a run; on a terminal, at once.
 class HeadlessConsole final : public ConsoleBackend {
  public:
   explicit HeadlessConsole(std::FILE* out) : out_(out), interactive_(isatty(fileno(out)) == 1) {}
@@ -56,7 +57,7 @@ class HeadlessConsole final : public ConsoleBackend {
 
   std::FILE* out_;
   const bool interactive_;
-  std::array<char, 4096> buffer_{};
+  std::array<char, 65536> buffer_{};
   std::size_t length_ = 0;
 };
 
