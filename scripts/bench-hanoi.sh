@@ -7,7 +7,9 @@
 #   window    the same run in a real window under Xvfb  /  headless        target <= 2
 #   idle      CPU while the menu and the summary wait for a key (tmux)     target < 2 % of a core
 #
-# Usage: scripts/bench-hanoi.sh [BUILD_DIR]   (default build/release, configured and built here)
+# Each ratio compares the best of RUNS (default 5) alternating runs of its two commands.
+# Usage: [RUNS=N] scripts/bench-hanoi.sh [BUILD_DIR]   (default build/release, configured and
+# built here)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -23,19 +25,29 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 
-# Best wall time in seconds of $runs runs of the command "$@".
-best_of() {
-  local best="" t0 t1 t
+# Wall time in microseconds of one run of the command "$@" (which prints nothing).
+wall_us() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "$@"
+  t1=$(date +%s%N)
+  echo $(((t1 - t0) / 1000))
+}
+
+# Best wall times in seconds of the commands $1 and $2, run alternately $runs times each so that
+# both meet the same load from other work on the machine: sets best_a and best_b.
+best_pair() {
+  local a="" b="" t
   for _ in $(seq "$runs"); do
-    t0=$(date +%s%N)
-    "$@"
-    t1=$(date +%s%N)
-    t=$(((t1 - t0) / 1000))
-    if [ -z "$best" ] || ((t < best)); then best=$t; fi
+    t=$(wall_us "$1")
+    if [ -z "$a" ] || ((t < a)); then a=$t; fi
+    t=$(wall_us "$2")
+    if [ -z "$b" ] || ((t < b)); then b=$t; fi
   done
-  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+  best_a=$(awk -v us="$a" 'BEGIN { printf "%.3f", us / 1e6 }')
+  best_b=$(awk -v us="$b" 'BEGIN { printf "%.3f", us / 1e6 }')
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -98,8 +110,10 @@ if ! cmp -s "$tmp/hanoi.out" "$tmp/reference.out"; then
 fi
 bytes=$(stat -c %s "$tmp/hanoi.out")
 
-t_listing=$(best_of run_listing /dev/null)
-t_reference=$(best_of sh -c "'$tmp/reference' '$tmp/prefix' '$tmp/suffix' | cat >/dev/null")
+run_listing_quiet() { run_listing /dev/null; }
+run_reference() { "$tmp/reference" "$tmp/prefix" "$tmp/suffix" | cat >/dev/null; }
+best_pair run_listing_quiet run_reference
+t_listing=$best_a t_reference=$best_b
 r=$(ratio "$t_listing" "$t_reference")
 printf 'listing   hanoi %ss, reference %ss (%s bytes): ratio %s (<= 1.5) %s\n' \
   "$t_listing" "$t_reference" "$bytes" "$r" "$(verdict "$r" 1.5)"
@@ -107,7 +121,8 @@ printf 'listing   hanoi %ss, reference %ss (%s bytes): ratio %s (<= 1.5) %s\n' \
 # ---- Animated, headless: 50 times "-" sets the pause to 0.
 animated_keys="$(printf -- '- %.0s' $(seq 50))left left left enter"
 run_animated() { "$hanoi" --headless --clock 12:00:00 --keys "$animated_keys" | cat >/dev/null; }
-t_animated=$(best_of run_animated)
+best_pair run_animated run_listing_quiet
+t_animated=$best_a t_listing=$best_b
 r=$(ratio "$t_animated" "$t_listing")
 printf 'animated  headless %ss / listing %ss: ratio %s (<= 3) %s\n' \
   "$t_animated" "$t_listing" "$r" "$(verdict "$r" 3)"
@@ -128,7 +143,8 @@ if [ -f "$tmp/xvfb.display" ]; then
     : >"$tmp/window.out"
     pipe_keys | DISPLAY=$display "$hanoi" --mute >"$tmp/window.out"
   }
-  t_window=$(best_of run_window)
+  best_pair run_window run_animated
+  t_window=$best_a t_animated=$best_b
   r=$(ratio "$t_window" "$t_animated")
   printf 'window    Xvfb %ss / headless %ss: ratio %s (<= 2) %s\n' \
     "$t_window" "$t_animated" "$r" "$(verdict "$r" 2)"
