@@ -125,7 +125,8 @@ keys x && wait_for "Der Turm von Hanoi"
 # ---- A 20-disc listing stopped with Esc before disc 20 has moved: each pending level makes
 # its own move, the last of which puts disc 20 on B.
 keys Left Left Left && wait_for "<   20   >"
-keys Enter && sleep 0.3 && keys Escape
+# Esc right behind Enter: a lone Esc is known as such after 50 ms, well inside the first half.
+keys Enter Escape
 wait_for "Zeit (h:m:s):" 10
 count=$(screen | grep -oE '^ *[0-9]+ Züge' | grep -oE '[0-9]+' || echo 0)
 last=$(screen | grep -B 2 -E '^ *[0-9]+ Züge' | head -n 1)
