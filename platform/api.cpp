@@ -39,6 +39,7 @@ void ColorPlane_Open() {
   rt.textX = 0;
   rt.textY = platform::Picture::kHeight;
   platform::touched(true);
+  platform::presentNow();  // a window shown again must not show its last run's picture
   platform::logEvent("open");
 }
 
@@ -111,9 +112,13 @@ void ColorPlane_WriteLn() {
   platform::logEvent("ln");
 }
 
-bool ColorPlane_KeyPressed() { return platform::keyPressed(); }
+bool ColorPlane_KeyPressed() {
+  return platform::keyPressed();
+}
 
-unsigned char ColorPlane_ReadKey() { return platform::readKey().code; }
+unsigned char ColorPlane_ReadKey() {
+  return platform::readKey().code;
+}
 
 namespace platform {
 
@@ -176,9 +181,13 @@ void writeConsoleText(const char* s, std::size_t n) {
 }
 }  // namespace platform
 
-void Display_WriteChar(char c) { platform::writeConsoleText(&c, 1); }
+void Display_WriteChar(char c) {
+  platform::writeConsoleText(&c, 1);
+}
 
-void Display_WriteLn() { platform::writeConsoleText("\n", 1); }
+void Display_WriteLn() {
+  platform::writeConsoleText("\n", 1);
+}
 
 // Formatted by hand, right to left: a listing writes a number on each of a million lines.
 void Display_WriteInt(std::int32_t v, std::int16_t w) {
@@ -205,21 +214,33 @@ unsigned char Display_ReadKey() {
   return platform::readKey().code;
 }
 
-void Display_FlushKeyBuffer() { platform::flushKeys(); }
+void Display_FlushKeyBuffer() {
+  platform::flushKeys();
+}
 
 // ---- Maths and clock ----------------------------------------------------------------------
 
-double Float_Sin(float a) { return std::sin(static_cast<double>(a)); }
-double Float_Cos(float a) { return std::cos(static_cast<double>(a)); }
+double Float_Sin(float a) {
+  return std::sin(static_cast<double>(a));
+}
+double Float_Cos(float a) {
+  return std::cos(static_cast<double>(a));
+}
 
 float Float_Sqrt(float x) {
   runtime().clock.tick();
   return std::sqrt(x);
 }
 
-double Float_SqrtL(double x) { return std::sqrt(x); }
-double Float_TanL(double a) { return std::tan(a); }
-double Float_ArcTanL(double t) { return std::atan(t); }
+double Float_SqrtL(double x) {
+  return std::sqrt(x);
+}
+double Float_TanL(double a) {
+  return std::tan(a);
+}
+double Float_ArcTanL(double t) {
+  return std::atan(t);
+}
 
 void Utils_GetTime(std::int16_t& sec, std::int16_t& min, std::int16_t& hour) {
   platform::Runtime& rt = runtime();
@@ -236,7 +257,9 @@ void Utils_GetTime(std::int16_t& sec, std::int16_t& min, std::int16_t& hour) {
 
 // ---- Window-system calls ----------------------------------------------------------------
 
-HWND GetActiveWindow() { return runtime().windowOpen ? &runtime() : nullptr; }
+HWND GetActiveWindow() {
+  return runtime().windowOpen ? &runtime() : nullptr;
+}
 
 BOOL ShowWindow(HWND window, int command) {
   platform::Runtime& rt = runtime();

@@ -32,7 +32,7 @@ class SdlWindow final : public WindowBackend {
  public:
   explicit SdlWindow(bool mute) : beeper_(mute) {}
   ~SdlWindow() override {
-    close();
+    destroy();
     if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -48,6 +48,7 @@ class SdlWindow final : public WindowBackend {
  private:
   bool initVideo();
   bool createWindow(const char* title);
+  void destroy();
   void handle(const SDL_Event& event, KeyQueue& keys);
 
   sdl::Beeper beeper_;
@@ -55,6 +56,7 @@ class SdlWindow final : public WindowBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool hidden_ = false;  // closed by the program, kept for the next open
   // The picture last presented, shown again when the window is uncovered or resized. The core
   // owns it and keeps it for the whole run.
   const Picture* shown_ = nullptr;
@@ -71,6 +73,13 @@ bool SdlWindow::initVideo() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // SDL's own software renderer: scaling one 800 x 650 picture without filtering costs it a few
+  // per cent of a core even on a large screen, and it starts in a fraction of the time and
+  // memory of an OpenGL driver (on a machine without a GPU, a 50 MB software rasteriser). The
+  // window's framebuffer then needs no OpenGL either. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still decide otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
   {
     std::optional<sdl::QuietStderr> quiet;  // libwayland's complaint about a missing session
@@ -93,6 +102,12 @@ bool SdlWindow::initVideo() {
 bool SdlWindow::open(const char* title) {
   if (window_ != nullptr) {
     SDL_SetWindowTitle(window_, title);
+    if (hidden_) {
+      SDL_ShowWindow(window_);
+      SDL_RaiseWindow(window_);
+      SDL_StartTextInput();
+      hidden_ = false;
+    }
     return true;
   }
   if (!initVideo()) return false;
@@ -100,7 +115,7 @@ bool SdlWindow::open(const char* title) {
     SDL_StartTextInput();
     return true;
   }
-  close();
+  destroy();
   return false;
 }
 
@@ -119,8 +134,7 @@ bool SdlWindow::createWindow(const char* title) {
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) return false;
   // Letterboxing and HiDPI scaling both come from the logical size: SDL maps 800 x 650 onto
   // the renderer's real output pixels, whatever the window's size and the screen's density.
@@ -132,16 +146,27 @@ bool SdlWindow::createWindow(const char* title) {
   return true;
 }
 
+// The window is hidden, not destroyed: a program that opens it again (hanoi, once per animated
+// run) gets it back at once, at the size and place the user left it.
 void SdlWindow::close() {
+  if (window_ == nullptr || hidden_) return;
+  SDL_StopTextInput();
+  SDL_HideWindow(window_);
+  hidden_ = true;
+  shown_ = nullptr;
+}
+
+void SdlWindow::destroy() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
-    SDL_StopTextInput();
+    if (!hidden_) SDL_StopTextInput();
     SDL_DestroyWindow(window_);
   }
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  hidden_ = false;
   shown_ = nullptr;
 }
 

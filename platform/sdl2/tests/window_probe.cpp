@@ -1,7 +1,10 @@
 // window_probe.cpp - a tiny program for xvfb_window_test: opens the window, paints a pattern
 // that shows at a glance whether the picture is upright and unmirrored, then prints the code
-// of every key it reads, one a line. Key "r" closes the window and opens a new one.
+// of every key it reads, one a line. Key "r" closes the window, says "closed", and a moment later
+// opens it again.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/entry.h"
 #include "platform/platform.h"
@@ -25,6 +28,9 @@ void probeMain() {
     std::fflush(stdout);
     if (key == 'r') {
       ColorPlane_Close();
+      std::printf("closed\n");
+      std::fflush(stdout);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
       ColorPlane_Open();
       paint();
     }

@@ -161,8 +161,8 @@ class XvfbWindowTest : public ::testing::Test {
     if (x_ != nullptr) XCloseDisplay(x_);
   }
 
-  // The probe's mapped window, other than `other`; 0 when none appears in time.
-  Window findWindow(Window other = 0) {
+  // The probe's mapped window; 0 when none appears in time.
+  Window findWindow() {
     const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
       Window root, parent, *children = nullptr;
@@ -172,8 +172,8 @@ class XvfbWindowTest : public ::testing::Test {
         for (unsigned int i = 0; i < count && found == 0; ++i) {
           char* name = nullptr;
           XWindowAttributes attributes;
-          if (children[i] != other && XFetchName(x_, children[i], &name) != 0 &&
-              std::string(name) == kTitle && XGetWindowAttributes(x_, children[i], &attributes) &&
+          if (XFetchName(x_, children[i], &name) != 0 && std::string(name) == kTitle &&
+              XGetWindowAttributes(x_, children[i], &attributes) &&
               attributes.map_state == IsViewable) {
             found = children[i];
           }
@@ -185,6 +185,11 @@ class XvfbWindowTest : public ::testing::Test {
       std::this_thread::sleep_for(50ms);
     }
     return 0;
+  }
+
+  bool viewable(Window w) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(x_, w, &attributes) != 0 && attributes.map_state == IsViewable;
   }
 
   // The colour (0xRRGGBB) the server shows at a window pixel; through the window's colour map,
@@ -307,7 +312,9 @@ TEST_F(XvfbWindowTest, WindowOpensAgainAfterClosing) {
   ASSERT_NE(first, 0u) << probe.errors();
   ASSERT_TRUE(press(first, "r"));
   ASSERT_EQ(probe.readLine(), "114");
-  const Window second = findWindow(first);
+  ASSERT_EQ(probe.readLine(), "closed");
+  EXPECT_FALSE(viewable(first)) << "a closed window is off the screen";
+  const Window second = findWindow();
   ASSERT_NE(second, 0u) << probe.errors();
   expectColour(second, 100, 600, kRed);
   ASSERT_TRUE(press(second, "Return"));
@@ -324,9 +331,8 @@ TEST_F(XvfbWindowTest, CloseButtonEndsTheProgramWithStatusZero) {
   EXPECT_EQ(probe.errors(), "");
 }
 
-// Needs no X server: the probe is pointed at one that does not exist.
-// A display that does not answer, and no display at all (where SDL would otherwise fall back
-// to drawing into memory, a window nobody sees).
+// Needs no X server: a display that does not answer, and no display at all (where SDL would
+// otherwise fall back to drawing into memory, a window nobody sees).
 class NoDisplay : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NoDisplay, ProgramSaysSoOnceAndNamesHeadless) {
