@@ -10,21 +10,12 @@
 # Each ratio compares the best of RUNS (default 5) alternating runs of its two commands.
 # Usage: [RUNS=N] scripts/bench-hanoi.sh [BUILD_DIR]   (default build/release, configured and
 # built here)
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build/release}
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target hanoi -j 2 >/dev/null
+source "$(dirname "$0")/bench-common.sh"
+bench_build "${1:-build/release}" hanoi
 hanoi=$(realpath "$build/hanoi/hanoi")
-tmp=$(mktemp -d)
 session=hanoi-bench-$$
 tm() { tmux -L "$session" -f /dev/null "$@"; }  # a tmux server of our own
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  scripts/xvfb-fixture.sh stop "$tmp" >/dev/null 2>&1 || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+bench_cleanup_more() { tm kill-server 2>/dev/null || true; }
 runs=${RUNS:-5}
 
 # Wall time in microseconds of one run of the command "$@" (which prints nothing).
@@ -130,9 +121,8 @@ printf 'animated  headless %ss / listing %ss: ratio %s (<= 3) %s\n' \
 # ---- Animated in a real window under Xvfb: the keys come from a pipe in terminal coding. The
 # window may still send keys, so the end of the input does not end the summary's wait: once the
 # summary shows, "x" ends it, and the end of the input then ends the program in the menu.
-scripts/xvfb-fixture.sh start "$tmp" >/dev/null
-if [ -f "$tmp/xvfb.display" ]; then
-  display=$(cat "$tmp/xvfb.display")
+if bench_display; then
+  display=$DISPLAY
   pipe_keys() {
     printf -- '-%.0s' $(seq 50)
     printf '\e[D\e[D\e[D\r'
@@ -154,16 +144,10 @@ fi
 
 # ---- Idle CPU, on a real terminal: the menu, the summary of a listing and, with a display, the
 # summary of an animated run with its window open.
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 idle_cpu() {  # $1: what waits, $2: its pid (default: the tmux pane's); measures 5 s
-  local pid t0 t1
+  local pid
   pid=${2:-$(tm display -p -t "$session" '#{pane_pid}')}  # the pane runs hanoi itself (exec)
-  sleep 1
-  t0=$(ticks "$pid")
-  sleep 5
-  t1=$(ticks "$pid")
-  r=$(awk -v d=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * d / hz / 5 }')
-  printf 'idle      %s: %s %% of a core (< 2) %s\n' "$1" "$r" "$(verdict "$r" 1.99)"
+  cpu "idle, $1" 5
 }
 wait_screen() {
   for _ in $(seq 200); do

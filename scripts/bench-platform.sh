@@ -15,21 +15,11 @@
 # counted. Each figure is the median of RUNS runs (default 3).
 #
 # Usage: scripts/bench-platform.sh [BUILD_DIR]   (default build/release, configured and built here)
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build/release}
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target pacing_bench -j 2 >/dev/null
+source "$(dirname "$0")/bench-common.sh"
+bench_build "${1:-build/release}" pacing_bench
 bench=$(realpath "$build/platform/core/tests/pacing_bench")
-tmp=$(mktemp -d)
-cleanup() {
-  scripts/xvfb-fixture.sh stop "$tmp" >/dev/null 2>&1 || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 runs=${RUNS:-3}
 
-inside() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi ? "ok" : "MISSED") }'; }
 
 # Runs the bench program $runs times with "$@"; sets wall and cpu to the medians (seconds).
 measure() {
@@ -78,13 +68,7 @@ measure text 1000000 --headless --realtime
 report_work "headless --realtime, a console character per poll" write --headless --realtime
 
 # ---- The window under Xvfb
-scripts/xvfb-fixture.sh start "$tmp" >/dev/null
-if [ ! -f "$tmp/xvfb.display" ]; then
-  echo "window    skipped: no Xvfb"
-  exit 0
-fi
-export DISPLAY
-DISPLAY=$(cat "$tmp/xvfb.display")
+bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
 measure idle 5 --mute
 report_idle "window under Xvfb"
 measure work 1000000 --mute

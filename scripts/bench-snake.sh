@@ -11,23 +11,9 @@
 #   memory    peak resident set of the windowed run                target < 30 MB
 #
 # Usage: scripts/bench-snake.sh [BUILD_DIR]   (default build/release, configured and built here)
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build/release}
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target snake -j 2 >/dev/null
+source "$(dirname "$0")/bench-common.sh"
+bench_build "${1:-build/release}" snake
 snake=$(realpath "$build/snake/snake")
-tmp=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  scripts/xvfb-fixture.sh stop "$tmp" >/dev/null 2>&1 || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-now_us() { echo $(($(date +%s%N) / 1000)); }
-inside() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi ? "ok" : "MISSED") }'; }
 
 # ---- Pace: one round of a 1650-step rectangle and on to the right wall, 2,128 ticks. Every tick
 # writes the score line once, so the text log counts the ticks. The start-up and the end of a run
@@ -65,25 +51,7 @@ printf 'start-up  headless, launch to menu and exit: %s ms (< 100) %s\n' "$ms" \
   "$(inside "$ms" 0 99.99)"
 
 # ---- The window under Xvfb: start-up, CPU while waiting, memory.
-scripts/xvfb-fixture.sh start "$tmp" >/dev/null
-if [ ! -f "$tmp/xvfb.display" ]; then
-  echo "window    skipped: no Xvfb"
-  exit 0
-fi
-export DISPLAY
-DISPLAY=$(cat "$tmp/xvfb.display")
-ticks_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-cpu() {  # $1: what runs; $2: seconds; $3: upper bound in % of a core
-  local c0 c1 r
-  sleep 0.5
-  c0=$(ticks_of "$pid")
-  sleep "$2"
-  c1=$(ticks_of "$pid")
-  r=$(awk -v d=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
-    'BEGIN { printf "%.2f", 100 * d / hz / s }')
-  printf 'cpu       %s: %s %% of a core (< %s) %s\n' "$1" "$r" "$3" "$(inside "$r" 0 "$3")"
-}
-press() { xdotool windowfocus --sync "$window" key --clearmodifiers "$@" >/dev/null; }
+bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
 
 # Launch to the menu's first key wait, read from the system calls: the platform presents the
 # picture before it waits, and the wait is the first poll with a timeout. strace stops only at
@@ -121,10 +89,10 @@ t1=$(now_us)
 # The window shows at open; the menu follows at once and is presented before the key wait, so
 # the process falls idle once it is on screen.
 idle_at=""
-last=$(ticks_of "$pid")
+last=$(cpu_ticks "$pid")
 for _ in $(seq 100); do
   sleep 0.01
-  c=$(ticks_of "$pid")
+  c=$(cpu_ticks "$pid")
   if [ "$c" = "$last" ]; then idle_at=$(now_us); break; fi
   last=$c
 done
@@ -150,13 +118,4 @@ printf 'memory    peak resident set: %s MB (< 30) %s\n' "$rss" "$(inside "$rss" 
 press x
 sleep 0.3
 press Escape
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "bench: snake did not end after Esc in the menu" >&2
-  exit 1
-fi
-wait "$pid" && echo "end       Esc in the menu: exit status 0"
-pid=""
+expect_end "Esc in the menu"

@@ -10,23 +10,9 @@
 #             screen wait for a key (window under Xvfb)   target < 2 %
 #
 # Usage: scripts/bench-strahlbild.sh [BUILD_DIR]   (default build/release, configured and built here)
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build/release}
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target strahlbild -j 2 >/dev/null
+source "$(dirname "$0")/bench-common.sh"
+bench_build "${1:-build/release}" strahlbild
 strahlbild=$(realpath "$build/strahlbild/strahlbild")
-tmp=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  scripts/xvfb-fixture.sh stop "$tmp" >/dev/null 2>&1 || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-now_us() { echo $(($(date +%s%N) / 1000)); }
-inside() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi ? "ok" : "MISSED") }'; }
 best_of() {  # $1 runs, then the command; prints the fastest wall time in microseconds
   local n=$1 best="" t0 t
   shift
@@ -58,25 +44,7 @@ printf 'start-up  headless, launch to title page and exit: %s ms (< 100) %s\n' "
   "$(inside "$ms" 0 99.99)"
 
 # ---- The window under Xvfb: start-up and CPU while waiting for a key.
-scripts/xvfb-fixture.sh start "$tmp" >/dev/null
-if [ ! -f "$tmp/xvfb.display" ]; then
-  echo "window    skipped: no Xvfb"
-  exit 0
-fi
-export DISPLAY
-DISPLAY=$(cat "$tmp/xvfb.display")
-ticks_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-cpu() {  # $1: what waits; $2: seconds
-  local c0 c1 r
-  sleep 0.5
-  c0=$(ticks_of "$pid")
-  sleep "$2"
-  c1=$(ticks_of "$pid")
-  r=$(awk -v d=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
-    'BEGIN { printf "%.2f", 100 * d / hz / s }')
-  printf 'cpu       %s: %s %% of a core (< 2) %s\n' "$1" "$r" "$(inside "$r" 0 1.99)"
-}
-press() { xdotool windowfocus --sync "$window" key --clearmodifiers "$@" >/dev/null; }
+bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
 
 # Start-up with the window: from launch until the program blocks in its key wait on the title
 # page, which it enters only after presenting the page. The wait is a poll of the display
@@ -137,13 +105,4 @@ cpu "experiment screen after two keys" 3
 press Escape
 sleep 0.3
 press Escape
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "bench: strahlbild did not end after Esc on the title page" >&2
-  exit 1
-fi
-wait "$pid" && echo "end       Esc, Esc: exit status 0"
-pid=""
+expect_end "Esc, Esc"

@@ -1,0 +1,77 @@
+# bench-common.sh - what the benchmark scripts share. Sourced by them, not run:
+#
+#   source "$(dirname "$0")/bench-common.sh"
+#   bench_build "${1:-build/release}" TARGET...   # cd to the project, configure, build; sets $build
+#   bench_display || { echo "window    skipped: no Xvfb"; exit 0; }   # a private X server
+#
+# A script may define bench_cleanup_more; it runs at exit before the X server stops. $pid, when
+# set, is a process of the script's own that is killed at exit.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bench_build() {  # $1 build dir, then targets
+  build=$1
+  shift
+  [ -f "$build/CMakeCache.txt" ] ||
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target "$@" -j 2 >/dev/null
+}
+
+tmp=$(mktemp -d)
+pid=""
+bench_cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if declare -F bench_cleanup_more >/dev/null; then bench_cleanup_more; fi
+  scripts/xvfb-fixture.sh stop "$tmp" >/dev/null 2>&1 || true
+  rm -rf "$tmp"
+}
+trap bench_cleanup EXIT
+
+# Starts Xvfb and exports its DISPLAY; fails when there is none.
+bench_display() {
+  scripts/xvfb-fixture.sh start "$tmp" >/dev/null
+  [ -f "$tmp/xvfb.display" ] || return 1
+  DISPLAY=$(cat "$tmp/xvfb.display")
+  export DISPLAY
+}
+
+now_us() { echo $(($(date +%s%N) / 1000)); }
+# "ok" when lo <= v <= hi, else "MISSED".
+inside() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi ? "ok" : "MISSED") }'; }
+# CPU time of a process so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Share of a core that $pid uses over $2 seconds, after half a second to settle; one line with
+# its verdict against the bound $3 (% of a core, default 2).
+cpu() {  # $1: what runs; $2: seconds; $3: bound
+  local c0 c1 r bound=${3:-2}
+  sleep 0.5
+  c0=$(cpu_ticks "$pid")
+  sleep "$2"
+  c1=$(cpu_ticks "$pid")
+  r=$(awk -v d=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
+    'BEGIN { printf "%.2f", 100 * d / hz / s }')
+  printf 'cpu       %s: %s %% of a core (< %s) %s\n' "$1" "$r" "$bound" \
+    "$(awk -v r="$r" -v b="$bound" 'BEGIN { print (r < b ? "ok" : "MISSED") }')"
+}
+
+# Waits up to 5 s for $pid to end after its last key; one line with its exit status ($1 says
+# how it was asked to end).
+expect_end() {
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "bench: the program did not end after $1" >&2
+    exit 1
+  fi
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  echo "end       $1: exit status $status"
+  [ "$status" -eq 0 ]
+}
+
+# Real key presses into the window $window.
+press() { xdotool windowfocus --sync "$window" key --clearmodifiers "$@" >/dev/null; }
