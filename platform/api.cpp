@@ -33,11 +33,7 @@ void ColorPlane_Open() {
     platform::endProgram(1);
   }
   rt.windowOpen = true;
-  rt.picture.fill(platform::kWhite);
-  rt.fore = platform::kBlack;
-  rt.back = platform::kWhite;
-  rt.textX = 0;
-  rt.textY = platform::Picture::kHeight;
+  platform::resetWindowState();
   platform::touched(true);
   platform::presentNow();  // a window shown again must not show its last run's picture
   platform::logEvent("open");

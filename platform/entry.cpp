@@ -15,7 +15,6 @@ void beforePacingSleep();
 
 namespace {
 
-
 void printHelp(const std::string& name) {
   std::printf(
       "Aufruf: %s [OPTIONEN]\n"
@@ -49,7 +48,9 @@ int timeOfDayNow() {
 
 }  // namespace
 
-[[noreturn]] void endProgram(int status) { throw ProgramExit{status}; }
+[[noreturn]] void endProgram(int status) {
+  throw ProgramExit{status};
+}
 
 int runProgram(const char* name, int argc, char** argv, void (*progMain)()) {
   runtime().programName = name;
@@ -76,11 +77,7 @@ void IOManage_CreateApp() {
   rt.optionError.clear();
   rt.exitStatus = 0;
   rt.running = false;
-  rt.picture.fill(platform::kWhite);
-  rt.fore = platform::kBlack;
-  rt.back = platform::kWhite;
-  rt.textX = 0;
-  rt.textY = platform::Picture::kHeight;
+  platform::resetWindowState();
   rt.keys.clear();
   rt.window.reset();
   rt.windowOpen = false;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sdl2/tests/close_button.h"
+
 namespace {
 
 Window findWindow(Display* x, Window parent, const char* title) {
@@ -42,14 +44,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "close_window: no window titled %s\n", argv[1]);
     return 1;
   }
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = w;
-  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x, w, False, NoEventMask, &event);
+  platform::testing::pressCloseButton(x, w);
   XCloseDisplay(x);
   return 0;
 }

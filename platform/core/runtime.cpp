@@ -64,7 +64,9 @@ void waitForInput(int timeoutMs) {
   rt.clock.catchUp();
 }
 
-[[noreturn]] void endOfScript() { endProgram(0); }
+[[noreturn]] void endOfScript() {
+  endProgram(0);
+}
 
 void headlessPause(bool idle) {
   if (idle) runtime().clock.advance(kHeadlessIdleNs);
@@ -111,6 +113,15 @@ Key scriptReadKey() {
 }
 
 }  // namespace
+
+void resetWindowState() {
+  Runtime& rt = runtime();
+  rt.picture.fill(kWhite);
+  rt.fore = kBlack;
+  rt.back = kWhite;
+  rt.textX = 0;
+  rt.textY = Picture::kHeight;
+}
 
 void logEvent(const char* event) {
   Runtime& rt = runtime();

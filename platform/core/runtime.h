@@ -62,6 +62,9 @@ inline Runtime& runtime() {
   return *rt;
 }
 
+// A new window's state: the picture white, black on white, the text position top-left.
+void resetWindowState();
+
 // Drawing and console output call this: the picture or console changed.
 inline void touched(bool picture) {
   Runtime& rt = runtime();

@@ -22,6 +22,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "platform/sdl2/tests/close_button.h"
+
 extern char** environ;
 
 namespace {
@@ -229,18 +231,7 @@ class XvfbWindowTest : public ::testing::Test {
     return xdotool("windowfocus --sync " + std::to_string(w) + " key --clearmodifiers " + keys);
   }
 
-  // What a window manager sends when the user clicks the close button.
-  void pressCloseButton(Window w) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x_, w, False, NoEventMask, &event);
-    XFlush(x_);
-  }
+  void pressCloseButton(Window w) { platform::testing::pressCloseButton(x_, w); }
 
   std::string display_;
   Display* x_ = nullptr;
