@@ -68,7 +68,11 @@ std::string consoleText() {
   if (rt.consoleStarted) rt.console->flush();  // the console gathers text before its stream
   return readAll(gConsole);
 }
-std::string textLog() { return readAll(runtime().textLog); }
-long long virtualMicros() { return runtime().clock.virtualNs() / 1000; }
+std::string textLog() {
+  return readAll(runtime().textLog);
+}
+long long virtualMicros() {
+  return runtime().clock.virtualNs() / 1000;
+}
 
 }  // namespace platform::testing

@@ -37,7 +37,8 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv, Optio
     std::string option = argv[i];
     std::string value;
     bool hasValue = false;
-    if (std::string::size_type eq = option.find('='); option.rfind("--", 0) == 0 && eq != option.npos) {
+    if (std::string::size_type eq = option.find('=');
+        option.rfind("--", 0) == 0 && eq != option.npos) {
       value = option.substr(eq + 1);
       option = option.substr(0, eq);
       hasValue = true;

@@ -11,8 +11,8 @@ namespace platform {
 bool writeScreenshot(const std::string& path) {
   Runtime& rt = runtime();
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  png_structp png = file ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr)
-                         : nullptr;
+  png_structp png =
+      file ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool ok = info != nullptr;
   static std::array<png_byte, Picture::kWidth * 3> row;

@@ -22,8 +22,8 @@ void drawLine(Picture& pic, int x1, int y1, int x2, int y2, Pixel colour) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  std::int64_t dx = std::int64_t{x2} - x1, dy = -(std::int64_t{y2} > y1 ? std::int64_t{y2} - y1
-                                                                       : std::int64_t{y1} - y2);
+  std::int64_t dx = std::int64_t{x2} - x1,
+               dy = -(std::int64_t{y2} > y1 ? std::int64_t{y2} - y1 : std::int64_t{y1} - y2);
   int sy = y1 < y2 ? 1 : -1;
   std::int64_t err = dx + dy;
   std::int64_t x = x1, y = y1;

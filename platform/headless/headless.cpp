@@ -63,7 +63,9 @@ class HeadlessConsole final : public ConsoleBackend {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> makeHeadlessWindow() { return std::make_unique<HeadlessWindow>(); }
+std::unique_ptr<WindowBackend> makeHeadlessWindow() {
+  return std::make_unique<HeadlessWindow>();
+}
 
 std::unique_ptr<ConsoleBackend> makeHeadlessConsole(std::FILE* out) {
   return std::make_unique<HeadlessConsole>(out);

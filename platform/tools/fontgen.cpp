@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::uint32_t headerSize = le32(&data[8]), flags = le32(&data[12]), count = le32(&data[16]),
-                bytesPerGlyph = le32(&data[20]), height = le32(&data[24]),
-                width = le32(&data[28]);
+                bytesPerGlyph = le32(&data[20]), height = le32(&data[24]), width = le32(&data[28]);
   if (width != kWidth || height != kHeight || bytesPerGlyph != 2 * kHeight || !(flags & 1) ||
       data.size() < headerSize + count * bytesPerGlyph) {
     std::fprintf(stderr, "fontgen: expected a 10x20 PSF2 font with a Unicode table\n");
