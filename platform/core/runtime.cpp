@@ -5,8 +5,6 @@
 // the queue and, at most once per ms, pumps the backends' events.
 #include "platform/core/runtime.h"
 
-#include <cstring>
-
 #include "platform/core/cp1252.h"
 #include "platform/entry.h"
 
