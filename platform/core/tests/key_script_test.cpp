@@ -30,6 +30,9 @@ std::string describe(const std::vector<platform::ScriptItem>& items) {
       case platform::ScriptItem::Kind::kShot:
         out += "shot=" + item.path;
         break;
+      case platform::ScriptItem::Kind::kClose:
+        out += "close";
+        break;
     }
   }
   return out;
@@ -48,6 +51,7 @@ TEST(KeyScript, ItemsGiveTheirKeyCodes) {
            Case{"text:12,5 TEXT:\xC3\x9F", "49 50 44 53 223"},
            Case{"code:0 code:255 Code:042", "0 255 42"},
            Case{"wait:0 WAIT:1000000000", "w0 w1000000000"},
+           Case{"close CLOSE", "close close"},
            Case{"  \t\n  f1\n\n3  ", "*112 51"},
            Case{"", ""},
        }) {
@@ -115,6 +119,42 @@ TEST(HeadlessKeys, ShotIsTakenWhenTheProgramNextAsksForAKey) {
   EXPECT_FALSE(std::filesystem::exists(shot));
   EXPECT_EQ(ColorPlane_ReadKey(), 'a');
   EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+// The close button: a program that has only the window ends; for one that uses the console
+// too it is an Esc key, and the window goes. With no window open there is nothing to close.
+TEST(HeadlessKeys, CloseEndsAWindowProgramAndIsAnEscForAConsoleProgram) {
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "a close b"}));
+  ColorPlane_Open();
+  EXPECT_EQ(ColorPlane_ReadKey(), 'a');
+  EXPECT_EQ(exitStatusOf([] { ColorPlane_ReadKey(); }), 0);
+
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "a close b close c"}));
+  Display_WriteStr("Konsole");
+  ColorPlane_Open();
+  EXPECT_EQ(ColorPlane_ReadKey(), 'a');
+  EXPECT_TRUE(Display_KeyPressed());
+  EXPECT_EQ(GetActiveWindow(), nullptr) << "the window went with the close";
+  EXPECT_EQ(Display_ReadKey(), 27);
+  EXPECT_EQ(Display_ReadKey(), 'b');
+  EXPECT_EQ(Display_ReadKey(), 'c');
+  EXPECT_EQ(platform::testing::textLog(), "open\nclose\n");
+}
+
+// Without a display a program that has only the window ends with a message naming
+// --headless; one that uses the console is told there is no window and carries on.
+TEST(HeadlessKeys, NoDisplayEndsAWindowProgramButNotAConsoleProgram) {
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "a"}));
+  platform::testing::withoutDisplay();
+  EXPECT_EQ(exitStatusOf([] { ColorPlane_Open(); }), 1);
+
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "a"}));
+  platform::testing::withoutDisplay();
+  Display_WriteStr("Konsole");
+  EXPECT_EQ(exitStatusOf([] { ColorPlane_Open(); }), -1);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(Display_ReadKey(), 'a');
+  EXPECT_EQ(platform::testing::textLog(), "");
 }
 
 struct LineCase {
