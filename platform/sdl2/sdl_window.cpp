@@ -238,7 +238,7 @@ void SdlWindow::draw() {
 void SdlWindow::showHeld(bool held) {
   if (window_ == nullptr || held == held_) return;
   held_ = held;
-  const std::string title = held ? title_ + " \u2013 Angehalten" : title_;
+  const std::string title = held ? title_ + " - Angehalten" : title_;
   SDL_SetWindowTitle(window_, title.c_str());
   draw();
 }

@@ -93,8 +93,7 @@ TEST(KeyDown, FullscreenKeysAreTheWindowsOwn) {
            Case{SDLK_RETURN, KMOD_LSHIFT, false, key::kEnter},
            Case{SDLK_F1, KMOD_LALT, false, key::kF1},
        }) {
-    SCOPED_TRACE(std::string(SDL_GetKeyName(c.code)) + " modifiers " +
-                 std::to_string(c.modifiers));
+    SCOPED_TRACE(std::string(SDL_GetKeyName(c.code)) + " modifiers " + std::to_string(c.modifiers));
     EXPECT_EQ(togglesFullscreen(c.code, c.modifiers), c.toggles);
     const auto k = keyFromKeyDown(c.code, c.modifiers);
     EXPECT_EQ(k ? k->code : -1, c.programKey);

@@ -233,6 +233,34 @@ class XvfbWindowTest : public ::testing::Test {
 
   void pressCloseButton(Window w) { platform::testing::pressCloseButton(x_, w); }
 
+  // The window's title as the window manager reads it (UTF-8).
+  std::string title(Window w) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(x_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x_, "UTF8_STRING", False);
+    if (XGetWindowProperty(x_, w, name, 0, 256, False, utf8, &type, &format, &count, &after,
+                           &data) != Success ||
+        data == nullptr) {
+      return "";
+    }
+    std::string text(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return text;
+  }
+
+  // Waits until the title is `want`; false when it does not come in time.
+  bool titleBecomes(Window w, const std::string& want) {
+    const auto deadline = Clock::now() + kPatience;
+    while (title(w) != want) {
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
+  }
+
   std::string display_;
   Display* x_ = nullptr;
 };
@@ -320,6 +348,67 @@ TEST_F(XvfbWindowTest, CloseButtonEndsTheProgramWithStatusZero) {
   pressCloseButton(w);
   EXPECT_EQ(probe.waitExit(), 0);
   EXPECT_EQ(probe.errors(), "");
+}
+
+// Lines that start with `prefix` within `time`.
+int countLines(Probe& probe, const std::string& prefix, std::chrono::milliseconds time) {
+  const auto deadline = Clock::now() + time;
+  int n = 0;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left <= 0ms) return n;
+    const std::string line = probe.readLine(left);
+    if (line == "<none>") return n;
+    n += line.starts_with(prefix);
+  }
+}
+
+// A program that has only the window is held while the window is minimised or has lost the
+// focus: its pacing stops (no ticks), the window shows the picture dimmed with "Angehalten"
+// and says so in its title; it goes on when the window is back. Without a window manager,
+// minimising is what one does to the window: unmapping it.
+TEST_F(XvfbWindowTest, WindowAwayHoldsTheProgram) {
+  Probe probe(display_);
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow();
+  ASSERT_NE(w, 0u) << probe.errors();
+  ASSERT_TRUE(press(w, "t"));
+  ASSERT_EQ(probe.readLine(), "116");
+  ASSERT_EQ(probe.readLine(), "tick 1");
+
+  const std::string held = std::string(kTitle) + " - Angehalten";
+  ASSERT_TRUE(xdotool("windowunmap --sync " + std::to_string(w)));
+  EXPECT_TRUE(titleBecomes(w, held)) << title(w);
+  countLines(probe, "tick", 300ms);  // those on their way before the hold
+  EXPECT_EQ(countLines(probe, "tick", 1s), 0) << "the program went on while minimised";
+  ASSERT_TRUE(xdotool("windowmap --sync " + std::to_string(w)));
+  ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(w)));
+  EXPECT_TRUE(titleBecomes(w, kTitle)) << title(w);
+  EXPECT_GE(countLines(probe, "tick", 1s), 3) << "the program did not go on";
+
+  XSetInputFocus(x_, DefaultRootWindow(x_), RevertToNone, CurrentTime);
+  XFlush(x_);
+  EXPECT_TRUE(titleBecomes(w, held)) << title(w);
+  expectColour(w, 100, 600, 0x7F0000);  // the red quarter, dimmed
+  expectColour(w, 700, 600, 0x7F7F7F);  // white, dimmed
+  expectColour(w, 310, 310, kBlack);    // the band behind "Angehalten"
+  countLines(probe, "tick", 300ms);
+  EXPECT_EQ(countLines(probe, "tick", 1s), 0) << "the program went on without the focus";
+  ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(w)));
+  EXPECT_TRUE(titleBecomes(w, kTitle)) << title(w);
+  expectColour(w, 100, 600, kRed);
+  EXPECT_GE(countLines(probe, "tick", 1s), 3) << "the program did not go on";
+}
+
+// F11 and Alt+Enter toggle fullscreen; neither reaches the program as a key (Enter still does).
+TEST_F(XvfbWindowTest, FullscreenKeysAreTheWindowsOwn) {
+  Probe probe(display_);
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow();
+  ASSERT_NE(w, 0u) << probe.errors();
+  ASSERT_TRUE(press(w, "F11 alt+Return Return"));
+  EXPECT_EQ(probe.readLine(), "13");
 }
 
 // Needs no X server: a display that does not answer, and no display at all (where SDL would
