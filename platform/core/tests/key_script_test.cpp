@@ -193,4 +193,41 @@ TEST(HeadlessKeys, ReadStrTypesEditsAndLimitsTheLine) {
   EXPECT_EQ(platform::testing::textLog(), "text\t100\t200\tabc\n");
 }
 
+// While ReadStr waits, a text cursor (an underline at glyph rows 17 and 18) stands at the input
+// position; it moves with typing and Backspace, and when the line is taken it is gone and the
+// picture under it is as it was.
+TEST(HeadlessKeys, ReadStrShowsATextCursorWhileItWaits) {
+  struct Case {
+    const char* keys;
+    int cursorX;  // -1: none
+  };
+  const Rgb blue{0, 0, 255};
+  for (const Case& c :
+       {Case{"", 100}, Case{"text:ab", 120}, Case{"text:ab bs", 110}, Case{"text:abc enter", -1}}) {
+    ASSERT_TRUE(platform::testing::startHeadless({"--keys", c.keys}));
+    ColorPlane_Open();
+    ColorPlane_SetForeColor(0, 0, 255);
+    ColorPlane_Bar(100, 180, 139, 183, 1);  // under the line, cursor rows included
+    ColorPlane_SetForeColor(0, 0, 0);
+    ColorPlane_GotoXY(100, 200);
+    char line[10];
+    std::uint8_t res = 0;
+    exitStatusOf([&] { ColorPlane_ReadStr(line, 9, res); });
+    Points cursor;
+    for (int x = 0; x < 800; ++x) {
+      for (int y : {181, 182}) {
+        if (dotAt(x, y) == Rgb{0, 0, 0}) cursor.emplace_back(x, y);
+      }
+    }
+    Points want;
+    for (int x = c.cursorX; c.cursorX >= 0 && x < c.cursorX + 10; ++x) {
+      want.emplace_back(x, 181);
+      want.emplace_back(x, 182);
+    }
+    EXPECT_EQ(cursor, want) << c.keys;
+  }
+  // The line taken, the bar shows again where the cursor stood behind "abc".
+  EXPECT_EQ(platform::testing::countDots(130, 181, 139, 182, blue), 20);
+}
+
 }  // namespace
