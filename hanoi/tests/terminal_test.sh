@@ -234,8 +234,9 @@ if [ -n "$display" ]; then
   [ "$entries" = "$want" ] || fail "entries of an animated run not wrapped at column 80"
   echo "ok: animated run in a window, its entries wrapped at column 80"
   keys x && wait_for "Animation  AN"
-  for _ in $(seq 50); do keys +; done
-  wait_for "-   50   +"
+  # Pause 20: 0.4 s a move, the 31 moves far longer than it takes to press the close button.
+  for _ in $(seq 20); do keys +; done
+  wait_for "-   20   +"
   keys Enter && wait_for "  1AB     2AC   " 10
   DISPLAY=$display "$close_window" hanoi || fail "no hanoi window to close"
   wait_for "Zeit (h:m:s):" 5

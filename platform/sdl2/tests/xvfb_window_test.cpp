@@ -434,23 +434,24 @@ class XvfbWindowManagerTest : public XvfbWindowTest {
     if (posix_spawnp(&wm_, "openbox", &actions, nullptr, argv, envp) != 0) wm_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     if (wm_ < 0) GTEST_SKIP() << "no window manager: openbox is not installed";
-    // The window manager is there once it names its check window on the root.
-    const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
-    const auto deadline = Clock::now() + kPatience;
+    // The window manager is at work once it frames a window: one of ours, mapped and then
+    // reparented into its frame. (It names itself on the root well before it gets there.)
+    const Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(x_, probe);
+    XFlush(x_);
+    const auto deadline = Clock::now() + 2 * kPatience;
     for (;;) {
-      Atom type;
-      int format;
-      unsigned long count, after;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(x_, DefaultRootWindow(x_), check, 0, 1, False, AnyPropertyType, &type,
-                             &format, &count, &after, &data) == Success &&
-          data != nullptr) {
-        XFree(data);
-        break;
+      Window root, parent, *children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(x_, probe, &root, &parent, &children, &count) != 0) {
+        if (children != nullptr) XFree(children);
+        if (parent != root) break;
       }
       ASSERT_LT(Clock::now(), deadline) << "openbox did not start";
       std::this_thread::sleep_for(50ms);
     }
+    XDestroyWindow(x_, probe);
+    XFlush(x_);
   }
   void TearDown() override {
     if (wm_ > 0) {
