@@ -203,6 +203,16 @@ void Turm(std::int16_t scheibe, char von, char nach, char hi) {
 
 void AniStart() {
   ColorPlane_Open();
+  // Without a display (a session over SSH) the run is listed instead.
+  if (GetActiveWindow() == nullptr) {
+    Display_WriteStr(
+        "Kein Grafikbildschirm: die Z\xFC"
+        "ge werden aufgelistet.");
+    Display_WriteLn();
+    Turm(anzahl, 'A', 'B', 'C');
+    Zusammenfassung();
+    return;
+  }
   // h ends as the whole part of 20 / anzahl, compared in real numbers.
   h = 0;
   for (i = 1; static_cast<float>(i) <= 20.0f / static_cast<float>(anzahl); ++i) ++h;
@@ -226,9 +236,12 @@ void AniStart() {
 void AniTurm(std::int16_t scheibe, char von, char nach, char hi) {
   if (scheibe <= 0) return;
   AniTurm(scheibe - 1, von, hi, nach);
-  // The pause is counted work: the platform's pacing makes it p * p ms.
-  for (i = 1; i <= 100 * p; ++i) {
-    for (j = 1; j <= 10 * p; ++j) q = Float_Sqrt(9.0f);
+  // The pause is counted work: the platform's pacing makes it p * p ms. Once Esc has stopped
+  // the run, the moves that remain are made without it.
+  if (dummyChar != kEsc) {
+    for (i = 1; i <= 100 * p; ++i) {
+      for (j = 1; j <= 10 * p; ++j) q = Float_Sqrt(9.0f);
+    }
   }
   Display_WriteInt(scheibe, 3);
   Display_WriteChar(von);

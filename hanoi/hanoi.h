@@ -36,6 +36,7 @@ void Menu();
 // Local to the module.
 void Start();
 void Turm(std::int16_t scheibe, char von, char nach, char hi);
+// The animated run; with no display for the window, a listed run after a line saying so.
 void AniStart();
 void AniTurm(std::int16_t scheibe, char von, char nach, char hi);
 // The closing block of every run: move count, elapsed time, wait for a key (left queued).

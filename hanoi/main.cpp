@@ -2,6 +2,22 @@
 #include "hanoi/hanoi.h"
 #include "platform/entry.h"
 
+namespace {
+
+constexpr platform::ProgramHelp kHelp = {
+    "hanoi – der Turm von Hanoi mit 1 bis 20 Scheiben: jeder Zug als Zeile im Terminal oder "
+    "als Animation im Grafikfenster.",
+    "  Cursor links / rechts  Zahl der Scheiben (1 bis 20)\n"
+    "  + / -                  Pause je Zug (0 bis 100; Pause p wartet p² ms)\n"
+    "  F1                     Animation an / aus\n"
+    "  Enter                  Lauf starten\n"
+    "  Esc                    Lauf abbrechen; im Menü: Programm beenden\n"
+    "  jede Taste             nach einem Lauf: zurück ins Menü\n"
+    "  Im Grafikfenster: F11 oder Alt+Enter schaltet das Vollbild; das Schließen des Fensters\n"
+    "  bricht den Lauf ab wie Esc. Ohne Grafikbildschirm wird der Lauf aufgelistet.\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  return platform::runProgram("hanoi", argc, argv, Hanoi::ProgMain);
+  return platform::runProgram("hanoi", argc, argv, Hanoi::ProgMain, kHelp);
 }

@@ -12,10 +12,15 @@
 namespace platform {
 namespace {
 
+ProgramHelp g_help;
+
+// The program's line and keys first, then the options the platform gives every program.
 void printHelp(const std::string& name) {
+  if (g_help.summary[0] != '\0') std::printf("%s\n\n", g_help.summary);
+  std::printf("Aufruf: %s [OPTIONEN]\n\n", name.c_str());
+  if (g_help.keys[0] != '\0') std::printf("Tasten:\n%s\n", g_help.keys);
   std::printf(
-      "Aufruf: %s [OPTIONEN]\n"
-      "\n"
+      "Optionen:\n"
       "  --headless             ohne Fenster und ohne Terminal laufen; Tasten aus --keys\n"
       "  --keys SKRIPT          Tastenskript, z. B. \"f1 3 enter up wait:100 esc\"\n"
       "  --keys-file DATEI      Tastenskript aus einer Datei\n"
@@ -31,9 +36,8 @@ void printHelp(const std::string& name) {
       "Tastenskript: enter esc bs tab space pgup pgdn end home left up right down f1 f2,\n"
       "ein einzelnes Zeichen (5 + - a), text:ZEICHEN, code:N, wait:N (die n\u00E4chsten N\n"
       "Tastenabfragen melden keine Taste), shot:DATEI.png (Bildschirmfoto bei der n\u00E4chsten\n"
-      "Tastenabfrage). Der Lauf endet, wenn das Skript aufgebraucht ist und das Programm auf\n"
-      "eine Taste wartet.\n",
-      name.c_str());
+      "Tastenabfrage), close (das Grafikfenster wird geschlossen). Der Lauf endet, wenn das\n"
+      "Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n");
 }
 
 int timeOfDayNow() {
@@ -45,8 +49,10 @@ int timeOfDayNow() {
 
 }  // namespace
 
-int runProgram(const char* name, int argc, char** argv, void (*progMain)()) {
+int runProgram(const char* name, int argc, char** argv, void (*progMain)(),
+               const ProgramHelp& help) {
   runtime().programName = name;
+  g_help = help;
   HINSTANCE instance = nullptr;
   CommandLine commandLine{argc, argv};
   int showMode = 1;

@@ -23,6 +23,9 @@ void ColorPlane_Open() {
   platform::Runtime& rt = runtime();
   if (rt.windowOpen) return;
   if (!rt.window->open(rt.programName.c_str())) {
+    // A program that uses the console carries on without the window: GetActiveWindow() then
+    // reports none, and hanoi lists its moves instead.
+    if (rt.consoleStarted) return;
     std::fprintf(stderr,
                  "%s: Kein Bildschirm f\u00FCr das Grafikfenster gefunden (ist DISPLAY gesetzt?). "
                  "Ohne Fenster l\u00E4uft das Programm mit --headless.\n",
@@ -37,11 +40,7 @@ void ColorPlane_Open() {
 }
 
 void ColorPlane_Close() {
-  platform::Runtime& rt = runtime();
-  if (!rt.windowOpen) return;
-  rt.window->close();
-  rt.windowOpen = false;
-  platform::logEvent("close");
+  platform::closeWindow();
 }
 
 void ColorPlane_Clear() {

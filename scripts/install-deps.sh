@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux
-  xvfb xauth xdotool x11-utils tmux
+  xvfb xauth xdotool x11-utils tmux openbox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,21 @@
 #include "platform/entry.h"
 #include "strahlbild/strahlbild.h"
 
+namespace {
+
+constexpr platform::ProgramHelp kHelp = {
+    "strahlbild – ein Elektronenstrahl in einer Röhre, vom Kondensator abgelenkt: "
+    "Geschwindigkeit, Ablenkung und Bahn für einstellbare Spannungen.",
+    "  Enter                  Titelseite: zur Einstellungsseite; dort: Eingabe bestätigen\n"
+    "  Cursor rechts / links  Beschleunigungsspannung in Stufen höher / niedriger\n"
+    "  Bild auf / Bild ab     Beschleunigungsspannung ±100 kV\n"
+    "  Cursor hoch / runter   Ablenkspannung ±10 V\n"
+    "  Pos1 / Ende            Ablenkspannung ±1000 V\n"
+    "  Esc                    zurück zur Titelseite; dort: Programm beenden\n"
+    "  F11, Alt+Enter         Vollbild an / aus\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  return platform::runProgram("strahlbild", argc, argv, Strahlbild::ProgMain);
+  return platform::runProgram("strahlbild", argc, argv, Strahlbild::ProgMain, kHelp);
 }

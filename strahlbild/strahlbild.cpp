@@ -85,6 +85,23 @@ void weiss_fuellen(std::int16_t x1, std::int16_t y1_, std::int16_t x2, std::int1
   ColorPlane_SetForeColor(0, 0, 0);
 }
 
+// Below the values, in the free rows above the tube: the line that says the beam ends on a
+// plate, and as many blanks to take it away.
+constexpr std::int16_t zeile_platte = 530;
+constexpr char platte_getroffen[] = "Der Strahl trifft die Platte.";
+struct Leerzeile {
+  char zeichen[sizeof(platte_getroffen)];
+};
+constexpr Leerzeile platte_leer = [] {
+  Leerzeile l{};
+  for (std::size_t i = 0; i + 1 < sizeof(platte_getroffen); ++i) l.zeichen[i] = ' ';
+  return l;
+}();
+
+// Whether the path graph drew last ends on a plate, and whether the line says so now.
+bool auf_der_platte = false;
+bool platte_gezeigt = false;
+
 // Characters each text line of the experiment screen had in the previous pass.
 std::size_t vorige_laenge[5] = {};
 
@@ -142,8 +159,9 @@ std::int64_t zeile(double y) {
   return static_cast<std::int64_t>(z) + achse;
 }
 
-// Shared by graph and graph_w so that both set exactly the same pixels.
-void pfad(double y_U, double v0) {
+// Shared by graph and graph_w so that both set exactly the same pixels. True when the beam
+// ends on a plate: no straight part follows the capacitor.
+bool pfad(double y_U, double v0) {
   std::int16_t laenge = 0;
   std::int16_t x = 0;
   std::int16_t dot_x = 0;
@@ -165,7 +183,24 @@ void pfad(double y_U, double v0) {
     // The last dot lies in the band, which bounds the slope: ziel_y stays within 25..530.
     const auto ziel_y = static_cast<std::int16_t>(std::floor(y_treffer_schirm));
     ColorPlane_Line(ausgangs_x, ausgangs_y, ausgangs_x + 331, ziel_y, 1);
+    return false;
   }
+  return true;
+}
+
+// Written after each path, in black, so that no stray dot of the path stands in it; taken away
+// with blanks once the beam clears the plates again.
+void plattenhinweis() {
+  if (!auf_der_platte && !platte_gezeigt) return;
+  ColorPlane_SetForeColor(0, 0, 0);
+  ColorPlane_GotoXY(0, zeile_platte);
+  if (auf_der_platte) {
+    ColorPlane_WriteStr(platte_getroffen);
+  } else {
+    ColorPlane_WriteStr(platte_leer.zeichen);
+  }
+  platte_gezeigt = auf_der_platte;
+  ColorPlane_SetForeColor(0, 0, 255);
 }
 
 // Tube, cathode, anode, plates, screen with its scale, wiring, and the beam up to the plates.
@@ -272,6 +307,7 @@ void test(double a_U, double y_U) {
   ClrScr();
   apparat();
   for (std::size_t& n : vorige_laenge) n = 0;
+  platte_gezeigt = false;
   ende = false;
   while (!ende) {
     ColorPlane_SetForeColor(0, 0, 0);
@@ -298,6 +334,7 @@ void test(double a_U, double y_U) {
 
     ColorPlane_SetForeColor(0, 0, 255);
     graph(a_U, y_U, v0);
+    plattenhinweis();
     key = ColorPlane_ReadKey();
     ColorPlane_SetForeColor(255, 255, 255);
     graph_w(a_U, y_U, v0);
@@ -397,7 +434,7 @@ void beschriftung() {
 }
 
 void graph([[maybe_unused]] double a_U, double y_U, double v0) {
-  pfad(y_U, v0);
+  auf_der_platte = pfad(y_U, v0);
 }
 
 void graph_w([[maybe_unused]] double a_U, double y_U, double v0) {

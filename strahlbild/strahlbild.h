@@ -19,7 +19,8 @@ void ClrScr();
 void test(double a_U, double y_U);
 // Wiring of both voltage sources with their labels, in the current colour.
 void beschriftung();
-// Path of the beam for y_U (V) and v0 (m/s) in the current colour; a_U does not enter it.
+// Path of the beam for y_U (V) and v0 (m/s) in the current colour; a_U does not enter it. The
+// experiment screen then says whether the beam ends on a plate.
 void graph(double a_U, double y_U, double v0);
 // The same pixels as graph; the experiment loop calls it in white to erase the path.
 void graph_w(double a_U, double y_U, double v0);

@@ -160,10 +160,72 @@ TEST(Animation, WindowIsOpenedForTheRunAndClosedAfterTheSummary) {
   EXPECT_EQ(pages().size(), 54u);
 }
 
-TEST(Animation, PauseIsPSquaredMillisecondsPerMove) {
-  // Default pause 50: 2.5 s for each of the 7 moves.
-  ASSERT_EQ(runHanoi({"--keys", "enter"}), 0);
-  EXPECT_NEAR(static_cast<double>(platform::testing::virtualMicros()), 17.5e6, 0.01e6);
+struct PauseCase {
+  const char* keys;  // from the menu at pause 50
+  int moves;
+  double seconds;  // the run's pacing time
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) {
+  *os << '"' << c.keys << '"';
+}
+
+class Pauses : public testing::TestWithParam<PauseCase> {};
+
+// Pause p waits p * p ms per move. Once Esc (or the close button) has stopped a run, the moves
+// that remain are made without pauses; a later key takes the stop back, and the pauses with it.
+TEST_P(Pauses, AreMadeUntilTheRunIsStopped) {
+  ASSERT_EQ(runHanoi({"--keys", GetParam().keys}), 0);
+  EXPECT_EQ(Hanoi::z, GetParam().moves);
+  EXPECT_NEAR(static_cast<double>(platform::testing::virtualMicros()), GetParam().seconds * 1e6,
+              0.01e6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Pauses,
+    testing::Values(PauseCase{"enter", 7, 17.5}, PauseCase{"enter esc", 3, 2.5},
+                    PauseCase{"enter close", 3, 2.5},
+                    PauseCase{"right right right right right enter esc", 8, 2.5},
+                    PauseCase{"enter esc a", 7, 15}));
+
+// The close button stops the run as Esc does (same moves, picture and summary); the window goes
+// at once and the program carries on in the terminal: the summary's key leads back to the menu.
+TEST(Animation, CloseButtonStopsTheRunLikeEscAndTheProgramGoesOn) {
+  for (const char* before : {"", "wait:1 ", "wait:5 "}) {
+    ASSERT_EQ(runHanoi({"--keys", runKeys(4, std::string(before) + "esc").c_str()}), 0);
+    const std::string byEsc = pages().back();
+    const int movesByEsc = Hanoi::z;
+    const Rgb topOfB = dot(300, 50);
+    ASSERT_EQ(runHanoi({"--keys", runKeys(4, std::string(before) + "close").c_str()}), 0);
+    EXPECT_EQ(pages().back(), byEsc) << before;
+    EXPECT_EQ(Hanoi::z, movesByEsc) << before;
+    EXPECT_EQ(dot(300, 50), topOfB) << before;
+    EXPECT_EQ(GetActiveWindow(), nullptr) << before;
+  }
+  // The close at the summary ends its wait like a key; back in the menu, Esc ends the program.
+  ASSERT_EQ(runHanoi({"--keys", runKeys(3, "wait:7 close esc x").c_str()}), 0);
+  EXPECT_TRUE(Hanoi::end);
+  EXPECT_EQ(platform::testing::textLog(), "open\nclose\n");
+  EXPECT_NE(pages().back().find("Der Turm von Hanoi"), std::string::npos);
+}
+
+// Without a display the run is listed after one line that says why; the program goes on.
+TEST(Animation, WithoutADisplayTheRunIsListed) {
+  ASSERT_EQ(runHanoi({"--keys", "enter"}, Hanoi::ProgMain, false), 0);
+  EXPECT_EQ(pages().back(),
+            "Kein Grafikbildschirm: die Z\u00fcge werden aufgelistet.\n"
+            "Scheibe   1 von A nach B\nScheibe   2 von A nach C\nScheibe   1 von B nach C\n"
+            "Scheibe   3 von A nach B\nScheibe   1 von C nach A\nScheibe   2 von C nach B\n"
+            "Scheibe   1 von A nach B\n\n     7 Z\u00fcge\nZeit (h:m:s): 0: 0: 0");
+  EXPECT_EQ(platform::testing::textLog(), "");
+  // Esc stops the listing as usual; the next key leads back to the menu, and Esc there ends it.
+  ASSERT_EQ(runHanoi({"--keys", "enter esc wait:2 x esc"}, Hanoi::ProgMain, false), 0);
+  EXPECT_TRUE(Hanoi::end);
+  const std::vector<std::string> all = pages();
+  ASSERT_GE(all.size(), 3u);
+  EXPECT_NE(all[all.size() - 2].find("Scheibe   3 von A nach B\n\n     3 Z\u00fcge"),
+            std::string::npos)
+      << all[all.size() - 2];
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 
 namespace hanoi_test {
 
-// A fresh headless run, with the module state as a new process has it, then `main`.
-inline int runHanoi(std::initializer_list<const char*> options, void (*main)() = Hanoi::ProgMain) {
+// A fresh headless run, with the module state as a new process has it, then `main`. Without
+// `display` the window cannot open, as on a machine without a graphical session.
+inline int runHanoi(std::initializer_list<const char*> options, void (*main)() = Hanoi::ProgMain,
+                    bool display = true) {
   Hanoi::end = false;
   Hanoi::z = 0;
   Hanoi::dummyChar = 0;
   if (!platform::testing::startHeadless(options)) return -1;
+  if (!display) platform::testing::withoutDisplay();
   return platform::testing::runMain(main);
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # terminal_test.sh - hanoi on a real terminal (a tmux pane): the menu as the user sees it, its
-# keys, a listing, a listing stopped with Esc, and the terminal's settings after every way out
-# (Esc in the menu, Ctrl+C, SIGTERM, SIGHUP). With Xvfb, an animated run in a real window and
-# its close button.
+# keys, a listing, a listing stopped with Esc, the terminal's settings after every way out
+# (Esc in the menu, Ctrl+C, SIGTERM, SIGHUP), the 80 x 25 page after a resize and after Ctrl+Z /
+# fg, and an animated run without a display. With Xvfb, an animated run in a real window, its
+# entries wrapped at column 80, and its close button.
 # Usage: terminal_test.sh path/to/hanoi [path/to/hanoi_close_window]
 set -euo pipefail
 
@@ -50,6 +51,7 @@ wait_for() {
 # which SDL never shuts down, leaves blocks behind.
 start() {
   tm kill-session -t "$session" 2>/dev/null || true
+  tm kill-session -t "$session-shell" 2>/dev/null || true
   rm -f "$tmp/before" "$tmp/after" "$tmp/status"
   local asan=${ASAN_OPTIONS:-}
   [ -n "$display" ] && asan=${asan:+$asan:}detect_leaks=0
@@ -139,6 +141,55 @@ keys Escape
 expect_restored "Esc in the menu"
 [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after Esc: $(cat "$tmp/status")"
 
+# ---- No display (DISPLAY is empty here): the animated run is listed after a line saying why,
+# and the program carries on.
+start
+keys Enter && wait_for "Kein Grafikbildschirm: die Züge werden aufgelistet."
+wait_for "     7 Züge"
+[ "$(screen | sed -n 2p)" = "Scheibe   1 von A nach B" ] || fail "no listing without a display"
+echo "ok: without a display the run is listed"
+keys x && wait_for "Animation  AN"
+keys Escape
+expect_restored "Esc in the menu after a run without a display"
+[ "$(cat "$tmp/status")" = 0 ] || fail "exit status without a display: $(cat "$tmp/status")"
+
+# ---- The page: a terminal smaller than 80 x 25 shows one notice with the size needed; large
+# enough again, it shows the page as it was.
+start
+tm resize-window -t "$session" -x 60 -y 20
+wait_for "Bitte das Terminal auf mindestens 80 × 25 Zeichen"
+[ "$(screen | grep -c .)" -le 2 ] || fail "more than the notice on a small terminal"
+keys Right  # the program goes on meanwhile
+tm resize-window -t "$session" -x 100 -y 40
+wait_for "<    4   >"
+[ "$(screen | head -n 1)" = "                             Der Turm von Hanoi" ] ||
+  fail "the page is not back after the resize"
+echo "ok: notice on a small terminal, the page back when it is large enough"
+keys Escape
+expect_restored "Esc after a resize"
+
+# Ctrl+Z and fg in an interactive shell: the shell writes on the screen, fg brings the page back.
+tm kill-session -t "$session" 2>/dev/null || true
+tm new-session -d -s "$session-shell" -x 100 -y 40 "env -i PATH=\"$PATH\" TERM=screen DISPLAY= bash --norc --noprofile -i"
+tm send-keys -t "$session-shell" "PS1='$ '; '$hanoi'" Enter
+shell_screen() { tm capture-pane -p -t "$session-shell"; }
+for _ in $(seq 100); do shell_screen | grep -qF "Der Turm von Hanoi" && break; sleep 0.05; done
+tm send-keys -t "$session-shell" Right
+for _ in $(seq 100); do shell_screen | grep -qF "<    4   >" && break; sleep 0.05; done
+tm send-keys -t "$session-shell" C-z
+for _ in $(seq 100); do shell_screen | grep -qF "Stopped" && break; sleep 0.05; done
+shell_screen | grep -qF "Stopped" || fail "Ctrl+Z did not stop hanoi"
+tm send-keys -t "$session-shell" "fg" Enter
+for _ in $(seq 100); do ! shell_screen | grep -qF "Stopped" && break; sleep 0.05; done
+if shell_screen | grep -qF "Stopped" || [ "$(shell_screen | sed -n 7p)" != "                                 <    4   >" ]; then
+  fail "the page is not back after fg"
+  shell_screen
+else
+  echo "ok: Ctrl+Z and fg bring the page back"
+fi
+tm send-keys -t "$session-shell" Escape
+tm kill-session -t "$session-shell" 2>/dev/null || true
+
 # ---- Other ways out: each leaves the terminal as it was.
 start
 keys C-c
@@ -163,18 +214,46 @@ start
 kill -TERM "$(hanoi_pid)"
 expect_restored "SIGTERM in the menu"
 
-# ---- With a display: an animated run shows its entries on the terminal, and the window's close
-# button ends the program cleanly.
+# ---- With a display: an animated run shows its entries on the terminal, ten to a line of 80
+# columns whatever the terminal's width; the window's close button stops the run as Esc does,
+# the window goes and the program carries on in the terminal.
 if [ -n "$close_window" ]; then
   "$root/scripts/xvfb-fixture.sh" start "$tmp/x" >/dev/null 2>&1 || true
   [ -f "$tmp/x/xvfb.display" ] && display=$(cat "$tmp/x/xvfb.display")
 fi
 if [ -n "$display" ]; then
   start
+  for _ in $(seq 50); do keys -; done
+  wait_for "-    0   +"
+  keys Right Right Enter && wait_for "    31 Züge" 10
+  entries=$(screen | head -n 4)
+  want='  1AB     2AC     1BC     3AB     1CA     2CB     1AB     4AC     1BC     2BA
+  1CA     3BC     1AB     2AC     1BC     5AB     1CA     2CB     1AB     3CA
+  1BC     2BA     1CA     4CB     1AB     2AC     1BC     3AB     1CA     2CB
+  1AB'
+  [ "$entries" = "$want" ] || fail "entries of an animated run not wrapped at column 80"
+  echo "ok: animated run in a window, its entries wrapped at column 80"
+  keys x && wait_for "Animation  AN"
+  # Pause 20: 0.4 s a move, the 31 moves far longer than it takes to press the close button.
+  for _ in $(seq 20); do keys +; done
+  wait_for "-   20   +"
   keys Enter && wait_for "  1AB     2AC   " 10
-  echo "ok: animated run in a window"
   DISPLAY=$display "$close_window" hanoi || fail "no hanoi window to close"
-  expect_restored "the window's close button during an animated run"
+  wait_for "Zeit (h:m:s):" 5
+  # As after Esc: each pending level makes its own move, disc 5 last.
+  count=$(screen | grep -oE '^ *[0-9]+ Züge' | grep -oE '[0-9]+' || echo 0)
+  last=$(screen | grep -B 1 -E '^ *[0-9]+ Züge' | head -n 1 | grep -oE '[0-9]+[ABC]{2} *$' || true)
+  if ((count < 5 || count >= 31)) || [ "${last%% *}" != 5AB ]; then
+    fail "the close button did not stop the run ($count moves, the last $last)"
+  fi
+  hanoi_pid >/dev/null || fail "hanoi ended with the close button"
+  if DISPLAY=$display xdotool search --onlyvisible --name '^hanoi$' >/dev/null 2>&1; then
+    fail "the window stayed after the close button"
+  fi
+  echo "ok: the close button stopped the run after $count moves; hanoi carries on"
+  keys x && wait_for "Animation  AN"
+  keys Escape
+  expect_restored "Esc in the menu after the close button"
   [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after closing: $(cat "$tmp/status")"
 
   start

@@ -32,6 +32,12 @@ class WindowBackend {
   virtual void maximize() = 0;
   // Queues a short tone and returns at once; silent without sound.
   virtual void beep() = 0;
+  // True while the user has put the window away: minimised, or without the keyboard focus
+  // after it had it.
+  virtual bool away() const { return false; }
+  // Shows the picture held (dimmed, "Angehalten") or as it is, and says so in the title. The
+  // runtime holds a program that has only the window while its window is away.
+  virtual void showHeld(bool) {}
 };
 
 class ConsoleBackend {

@@ -91,6 +91,8 @@ std::optional<std::string> parseKeyScript(const std::string& text, std::vector<S
     } else if (colon != std::string::npos && word.size() > 1 && head == "shot") {
       if (!canWrite(tail)) return "In \u201E" + tail + "\u201C kann nicht geschrieben werden.";
       out.push_back({ScriptItem::Kind::kShot, {}, 0, tail});
+    } else if (name == "close") {
+      out.push_back({ScriptItem::Kind::kClose, {}, 0, {}});
     } else if (toCp1252(word, codes) && codes.size() == 1) {
       out.push_back({ScriptItem::Kind::kKey, {codes[0], false}, 0, {}});
     } else {
@@ -118,6 +120,8 @@ KeyScript::Step KeyScript::poll() {
     switch (item.kind) {
       case ScriptItem::Kind::kShot:
         return {Answer::kShot, {}, &item.path};
+      case ScriptItem::Kind::kClose:
+        return {Answer::kClose};
       case ScriptItem::Kind::kKey:
         return {Answer::kKey, item.key};
       case ScriptItem::Kind::kWait:
@@ -136,6 +140,7 @@ KeyScript::Step KeyScript::read() {
   while (next_ < items_.size()) {
     const ScriptItem& item = items_[next_++];
     if (item.kind == ScriptItem::Kind::kShot) return {Answer::kShot, {}, &item.path};
+    if (item.kind == ScriptItem::Kind::kClose) return {Answer::kClose};
     if (item.kind == ScriptItem::Kind::kKey) return {Answer::kKey, item.key};
   }
   return {Answer::kUsedUp};

@@ -7,6 +7,8 @@
 //   text:CHARS   types CHARS          code:N   key code N (0..255)
 //   wait:N       the next N key-pressed polls report no key
 //   shot:FILE    screenshot when the program next asks for a key
+//   close        the user closes the window (its close button) when the program next asks
+//                for a key
 #pragma once
 
 #include <cstddef>
@@ -19,7 +21,7 @@
 namespace platform {
 
 struct ScriptItem {
-  enum class Kind { kKey, kWait, kShot } kind;
+  enum class Kind { kKey, kWait, kShot, kClose } kind;
   Key key{0, false};
   long long count = 0;
   std::string path;
@@ -30,11 +32,11 @@ struct ScriptItem {
 std::optional<std::string> parseKeyScript(const std::string& text, std::vector<ScriptItem>& out);
 
 // Plays a parsed script back. The runtime asks it whenever the program asks for a key and
-// acts on the answer: a key to queue, no key this time (a wait), a screenshot to take before
-// asking again, or the end of the script.
+// acts on the answer: a key to queue, no key this time (a wait), a screenshot to take or the
+// window to close before asking again, or the end of the script.
 class KeyScript {
  public:
-  enum class Answer { kKey, kNoKey, kShot, kUsedUp };
+  enum class Answer { kKey, kNoKey, kShot, kClose, kUsedUp };
   struct Step {
     Answer answer;
     Key key{0, false};                  // kKey

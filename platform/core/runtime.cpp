@@ -25,10 +25,19 @@ bool pollConsole(int timeoutMs, bool waiting) {
   return open;
 }
 
-// The user closed the window: the program ends.
+// Window events: keys, the close button, and whether a program that has only the window is
+// held because the user put the window away.
 void pollWindow(int timeoutMs) {
   Runtime& rt = runtime();
-  if (rt.window->pollEvents(rt.keys, timeoutMs) == WindowEvent::kClosed) endProgram(0);
+  if (rt.window->pollEvents(rt.keys, timeoutMs) == WindowEvent::kClosed) {
+    windowClosedByUser();
+    return;
+  }
+  const bool held = !rt.consoleStarted && rt.window->away();
+  if (held != rt.held) {
+    rt.held = held;
+    rt.window->showHeld(held);
+  }
 }
 
 // Moves waiting keys of the window and the console into the queue.
@@ -39,7 +48,7 @@ void pump(int timeoutMs, bool waiting) {
     bool consoleOpen = true;
     if (rt.keys.empty()) consoleOpen = pollConsole(timeoutMs, waiting);
     // An ended console input returns at once: the window waits instead, or the wait would spin.
-    pollWindow(consoleOpen || !rt.keys.empty() ? 0 : timeoutMs);
+    if (rt.windowOpen) pollWindow(consoleOpen || !rt.keys.empty() ? 0 : timeoutMs);
   } else if (rt.windowOpen) {
     pollWindow(timeoutMs);
   } else {
@@ -57,6 +66,16 @@ void frameWork(std::int64_t now) {
     rt.dirty = false;
   }
   if (rt.consoleStarted) rt.console->flush();
+}
+
+// While the program is held its work stops here: no pacing time passes until the window is
+// back, so a game does not go on unseen. Called where the program works (pacing sleeps, polls
+// in a work loop); a program that waits for a key waits anyway.
+void waitWhileHeld() {
+  Runtime& rt = runtime();
+  if (!rt.held) return;
+  while (rt.held && rt.windowOpen) pollWindow(kReadWaitMs);
+  rt.clock.catchUp();
 }
 
 void waitForInput(int timeoutMs) {
@@ -84,6 +103,10 @@ bool scriptKeyPressed(bool idle) {
       case KeyScript::Answer::kShot:
         writeScreenshot(*step.path);
         break;
+      case KeyScript::Answer::kClose:
+        if (rt.windowOpen) windowClosedByUser();
+        if (!rt.keys.empty()) return true;
+        break;
       case KeyScript::Answer::kUsedUp:
         if (idle) endProgram(0);
         return false;
@@ -98,6 +121,10 @@ Key scriptReadKey() {
     const KeyScript::Step step = rt.script->read();
     if (step.answer == KeyScript::Answer::kKey) return step.key;
     if (step.answer == KeyScript::Answer::kShot) writeScreenshot(*step.path);
+    if (step.answer == KeyScript::Answer::kClose && rt.windowOpen) {
+      windowClosedByUser();
+      if (!rt.keys.empty()) return rt.keys.pop();
+    }
     if (step.answer == KeyScript::Answer::kUsedUp) endProgram(0);
   }
 }
@@ -109,6 +136,7 @@ void beforePacingSleep() {
   rt.lastPumpNs = now;
   frameWork(now);
   if (rt.windowOpen || rt.consoleStarted) pump(0, false);
+  waitWhileHeld();
 }
 
 }  // namespace
@@ -132,6 +160,25 @@ void resetWindowState() {
   rt.back = kWhite;
   rt.textX = 0;
   rt.textY = Picture::kHeight;
+}
+
+void closeWindow() {
+  Runtime& rt = runtime();
+  if (!rt.windowOpen) return;
+  if (rt.held) rt.window->showHeld(false);
+  rt.window->close();
+  rt.windowOpen = false;
+  rt.held = false;
+  logEvent("close");
+}
+
+void windowClosedByUser() {
+  Runtime& rt = runtime();
+  if (!rt.consoleStarted) endProgram(0);
+  closeWindow();
+  // The close is never lost, however many keys wait before it.
+  if (rt.keys.full()) rt.keys.pop();
+  rt.keys.push(key::kEsc);
 }
 
 void logEvent(const char* event) {
@@ -175,6 +222,7 @@ bool keyPressed() {
       rt.lastPumpNs = now;
       frameWork(now);
       pump(0, false);
+      waitWhileHeld();
     }
   }
   return !rt.keys.empty();

@@ -39,6 +39,7 @@ struct Runtime {
 
   std::unique_ptr<WindowBackend> window;
   bool windowOpen = false;
+  bool held = false;  // a program that has only the window, while the window is away
   std::unique_ptr<ConsoleBackend> console;
   bool consoleStarted = false;
 
@@ -81,6 +82,14 @@ inline void touched(bool picture) {
 
 void logEvent(const char* event);
 void logText(int x, int y, const char* text, std::size_t n);
+
+// Hides the window (ColorPlane_Close, and the close button of a program that uses the console).
+void closeWindow();
+
+// The user closed the window. A program that has only the window ends with status 0; for a
+// program that uses the console too the window goes and the close is an Esc key: it stops what
+// it shows in the window and carries on in the terminal.
+void windowClosedByUser();
 
 // Key input shared by the window and console operations.
 bool keyPressed();

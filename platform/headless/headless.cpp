@@ -10,12 +10,16 @@ namespace {
 
 class HeadlessWindow final : public WindowBackend {
  public:
-  bool open(const char*) override { return true; }
+  explicit HeadlessWindow(bool display) : display_(display) {}
+  bool open(const char*) override { return display_; }
   void close() override {}
   void present(const Picture&) override {}
   WindowEvent pollEvents(KeyQueue&, int) override { return WindowEvent::kNone; }
   void maximize() override {}
   void beep() override {}
+
+ private:
+  const bool display_;
 };
 
 // Text is gathered here and handed to the stream in blocks of a pipe's capacity (which stdio
@@ -53,8 +57,8 @@ class HeadlessConsole final : public ConsoleBackend {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> makeHeadlessWindow() {
-  return std::make_unique<HeadlessWindow>();
+std::unique_ptr<WindowBackend> makeHeadlessWindow(bool display) {
+  return std::make_unique<HeadlessWindow>(display);
 }
 
 std::unique_ptr<ConsoleBackend> makeHeadlessConsole(std::FILE* out) {

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-std::unique_ptr<WindowBackend> makeHeadlessWindow();
+// display: false stands for a machine without a graphical session; the window never opens.
+std::unique_ptr<WindowBackend> makeHeadlessWindow(bool display = true);
 // out: where console text goes (standard output in a headless run).
 std::unique_ptr<ConsoleBackend> makeHeadlessConsole(std::FILE* out);
 

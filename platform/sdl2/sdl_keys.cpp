@@ -44,7 +44,13 @@ constexpr std::array kKeypadNavigation = {
 
 }  // namespace
 
+bool togglesFullscreen(SDL_Keycode code, Uint16 modifiers) {
+  if (code == SDLK_F11) return true;
+  return (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0;
+}
+
 std::optional<Key> keyFromKeyDown(SDL_Keycode code, Uint16 modifiers) {
+  if (togglesFullscreen(code, modifiers)) return std::nullopt;
   for (const KeyMapping& m : kKeys) {
     if (m.sdl == code) return m.key;
   }

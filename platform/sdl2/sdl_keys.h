@@ -19,6 +19,10 @@ namespace platform::sdl {
 // keys only while Num Lock is off, as they do in any other program.
 std::optional<Key> keyFromKeyDown(SDL_Keycode code, Uint16 modifiers);
 
+// F11, and Alt+Enter: the window's own keys that toggle fullscreen. They never reach the
+// program (Alt+Enter is no Enter for it).
+bool togglesFullscreen(SDL_Keycode code, Uint16 modifiers);
+
 // Pushes the characters of one text-input event onto `keys` in Windows-1252.
 // Pre: `utf8` ends in a 0 byte. Characters with no Windows-1252 code, control characters and
 // malformed bytes are dropped.

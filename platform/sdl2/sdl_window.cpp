@@ -1,17 +1,23 @@
 // sdl_window.cpp - the graphics window on SDL2: one window, one renderer, one streaming
-// texture the size of the picture.
+// texture the size of the picture on the screen.
 //
-// The picture is shown at the largest size that fits the window with its aspect ratio kept,
-// with sharp (nearest-neighbour) pixels and black bars; on a HiDPI screen the renderer draws
-// at the screen's full resolution. Presenting never waits for vsync and allocates nothing.
+// The picture is shown at the largest size that fits the window with its aspect ratio kept, with
+// black bars; the core's sharp scale (presentation.h) keeps every stroke even at any size, and
+// on a HiDPI screen it works in the screen's real pixels. F11 and Alt+Enter toggle fullscreen.
+// While the runtime holds the program the window shows the picture dimmed with "Angehalten",
+// and its title says so. Presenting never waits for vsync and allocates only when the window's
+// size changes.
 #include "platform/sdl2/sdl_window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 
+#include "platform/core/presentation.h"
 #include "platform/sdl2/quiet_stderr.h"
 #include "platform/sdl2/sdl_beep.h"
 #include "platform/sdl2/sdl_keys.h"
@@ -21,6 +27,9 @@ namespace {
 
 constexpr int kWidth = Picture::kWidth;
 constexpr int kHeight = Picture::kHeight;
+// Half the picture's size: the smallest window in which its text can still be read.
+constexpr int kMinWidth = kWidth / 2;
+constexpr int kMinHeight = kHeight / 2;
 
 bool isSet(const char* variable) {
   const char* value = SDL_getenv(variable);
@@ -43,22 +52,35 @@ class SdlWindow final : public WindowBackend {
     if (window_ != nullptr) SDL_MaximizeWindow(window_);
   }
   void beep() override { beeper_.beep(); }
+  bool away() const override {
+    return window_ != nullptr && !hidden_ && (minimised_ || unfocused_);
+  }
+  void showHeld(bool held) override;
 
  private:
   bool initVideo();
   bool createWindow(const char* title);
   void destroy();
+  void draw();
+  void toggleFullscreen();
   WindowEvent handle(const SDL_Event& event, KeyQueue& keys);
 
   sdl::Beeper beeper_;
   bool videoReady_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // the scaled picture, scaler_'s size
+  SharpScaler scaler_;
   bool hidden_ = false;  // closed by the program, kept for the next open
   // The picture last presented, shown again when the window is uncovered or resized. The core
   // owns it and keeps it for the whole run.
   const Picture* shown_ = nullptr;
+  std::string title_;
+  // Away: minimised (or unmapped by the window manager), or the focus went elsewhere.
+  bool minimised_ = false;
+  bool unfocused_ = false;
+  bool held_ = false;
+  std::unique_ptr<Picture> heldLook_;  // the dimmed copy shown while held
 };
 
 // Video stays initialised from the first open until the backend goes, so that a program that
@@ -70,13 +92,16 @@ bool SdlWindow::initVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A program waiting for a key is no reason to keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The close button is a window event to the runtime, which decides what it means; a quit
+  // event behind it would end the next run of a program that carries on (hanoi).
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // SDL's own software renderer: scaling one 800 x 650 picture without filtering costs it a few
-  // per cent of a core even on a large screen, and it starts in a fraction of the time and
-  // memory of an OpenGL driver (on a machine without a GPU, a 50 MB software rasteriser). The
-  // window's framebuffer then needs no OpenGL either. SDL_RENDER_DRIVER and
-  // SDL_FRAMEBUFFER_ACCELERATION in the environment still decide otherwise.
+  // SDL's own software renderer: it only copies the picture, scaled by the core, into the
+  // window, and it starts in a fraction of the time and memory of an OpenGL driver (on a
+  // machine without a GPU, a 50 MB software rasteriser). The window's framebuffer then needs no
+  // OpenGL either. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
+  // decide otherwise.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
@@ -99,6 +124,8 @@ bool SdlWindow::initVideo() {
 }
 
 bool SdlWindow::open(const char* title) {
+  title_ = title;
+  minimised_ = unfocused_ = held_ = false;
   if (window_ != nullptr) {
     SDL_SetWindowTitle(window_, title);
     if (hidden_) {
@@ -133,15 +160,10 @@ bool SdlWindow::createWindow(const char* title) {
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
+  SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) return false;
-  // Letterboxing and HiDPI scaling both come from the logical size: SDL maps 800 x 650 onto
-  // the renderer's real output pixels, whatever the window's size and the screen's density.
-  SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               kWidth, kHeight);
-  if (texture_ == nullptr) return false;
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  heldLook_ = std::make_unique<Picture>();
   return true;
 }
 
@@ -153,6 +175,12 @@ void SdlWindow::close() {
   SDL_HideWindow(window_);
   hidden_ = true;
   shown_ = nullptr;
+  held_ = false;
+  SDL_SetWindowTitle(window_, title_.c_str());
+  // What the window still had to say (keys typed into it, its close button, its hiding) is
+  // over with it; the next open starts afresh.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void SdlWindow::destroy() {
@@ -167,28 +195,57 @@ void SdlWindow::destroy() {
   window_ = nullptr;
   hidden_ = false;
   shown_ = nullptr;
+  heldLook_.reset();
 }
 
-// The picture's rows are stored bottom row first; copying them into the texture in reverse
-// turns it upright. (Flipping at draw time instead would make SDL's software renderer allocate
-// a flipped copy on every frame.)
 void SdlWindow::present(const Picture& picture) {
   shown_ = &picture;
-  if (texture_ == nullptr) return;
+  draw();
+}
+
+// Scales the picture (or its held look) into a texture of the size it takes on the screen and
+// copies that between black bars. The texture is made anew only when that size changes.
+void SdlWindow::draw() {
+  if (renderer_ == nullptr || shown_ == nullptr) return;
+  int outputWidth = 0, outputHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
+  const Fitted fit = fitPicture(outputWidth, outputHeight);
+  if (texture_ == nullptr || fit.width != scaler_.width() || fit.height != scaler_.height()) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 fit.width, fit.height);
+    if (texture_ == nullptr) return;
+    scaler_.resize(fit.width, fit.height);
+  }
+  const Picture* source = shown_;
+  if (held_ && heldLook_ != nullptr) {
+    drawHeld(*shown_, *heldLook_);
+    source = heldLook_.get();
+  }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  auto* rows = static_cast<unsigned char*>(pixels);
-  constexpr std::size_t kRowBytes = kWidth * sizeof(Pixel);
-  for (int y = 0; y < kHeight; ++y) {
-    std::memcpy(rows + static_cast<std::size_t>(kHeight - 1 - y) * pitch,
-                picture.data() + static_cast<std::size_t>(y) * kWidth, kRowBytes);
-  }
+  scaler_.scale(*source, static_cast<std::uint32_t*>(pixels), pitch);
   SDL_UnlockTexture(texture_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  const SDL_Rect place{(outputWidth - fit.width) / 2, (outputHeight - fit.height) / 2, fit.width,
+                       fit.height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &place);
   SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::showHeld(bool held) {
+  if (window_ == nullptr || held == held_) return;
+  held_ = held;
+  const std::string title = held ? title_ + " - Angehalten" : title_;
+  SDL_SetWindowTitle(window_, title.c_str());
+  draw();
+}
+
+void SdlWindow::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // Events after a close are left for the next poll: the caller acts on the close first.
@@ -214,14 +271,31 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
           return WindowEvent::kClosed;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          if (shown_ != nullptr) present(*shown_);
+          draw();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // a window manager may only unmap a minimised window
+          minimised_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          unfocused_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          unfocused_ = false;
           break;
         default:
           break;
       }
       break;
     case SDL_KEYDOWN:
-      if (auto key = sdl::keyFromKeyDown(event.key.keysym.sym, event.key.keysym.mod)) {
+      if (sdl::togglesFullscreen(event.key.keysym.sym, event.key.keysym.mod)) {
+        if (event.key.repeat == 0) toggleFullscreen();
+      } else if (auto key = sdl::keyFromKeyDown(event.key.keysym.sym, event.key.keysym.mod)) {
         keys.push(key->code, key->special);
       }
       break;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/terminal/screen_signals.h"
+
 namespace platform {
 namespace {
 
@@ -80,9 +82,11 @@ void onFault(int sig, siginfo_t* info, void* context) {
   endByDefault(sig);
 }
 
+// The shell has written on the screen meanwhile: the console repaints it.
 void onContinue(int) {
   const int savedErrno = errno;
   setTerminal(g_raw);
+  noteScreenChanged();
   errno = savedErrno;
 }
 

@@ -13,7 +13,8 @@
 //   was there before (a sanitizer's), then the default action. On an alternate stack, so that
 //   a stack overflow is caught too.
 // - SIGTSTP (Ctrl+Z): restore, stop. SIGCONT (fg): raw again, if the process is then in the
-//   foreground (after bg it is not; the terminal is the shell's until fg).
+//   foreground (after bg it is not; the terminal is the shell's until fg), and the screen is
+//   noted for a repaint (screen_signals.h).
 // All handlers are async-signal-safe: tcsetattr, tcgetpgrp, sigaction, raise.
 //
 // One terminal per process: the state is global, as signal handlers need it.

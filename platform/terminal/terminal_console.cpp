@@ -1,20 +1,26 @@
-// terminal_console.cpp - the console backend: raw mode, key polling, buffered UTF-8 output.
+// terminal_console.cpp - the console backend: raw mode, key polling, buffered UTF-8 output,
+// and on a terminal the 80 x 25 page, repainted after a resize and after Ctrl+Z / fg.
 //
-// Dependencies: POSIX (poll, read, write, isatty), raw_mode.h, key_decoder.h, cp1252.h.
+// Dependencies: POSIX (poll, read, write, isatty, ioctl), raw_mode.h, screen_signals.h,
+// key_decoder.h, console_page.h, cp1252.h.
 #include "platform/terminal/terminal_console.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <string_view>
 
+#include "platform/core/console_page.h"
 #include "platform/core/cp1252.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/raw_mode.h"
+#include "platform/terminal/screen_signals.h"
 
 namespace platform {
 namespace {
@@ -42,37 +48,64 @@ class TerminalConsole final : public ConsoleBackend {
 
   void start() override {
     if (inputIsTerminal_ && !rawMode_) rawMode_ = enterRawMode(inputFd_);
+    if (outputIsTerminal_ && !watching_) {
+      watchScreen();
+      watching_ = true;
+      // The screen is the shell's until the program writes; only a notice goes on it now.
+      if (tooSmall()) fitScreen();
+    }
   }
 
   void stop() override {
     flush();
     if (rawMode_) leaveRawMode();
     rawMode_ = false;
+    if (watching_) unwatchScreen();
+    watching_ = false;
   }
 
+  // A pipe or file takes the text as it comes; a terminal gets it through the page, which
+  // wraps it at column 80. While the terminal is too small only the page takes it.
   void write(const char* text, std::size_t n) override {
-    output_.write(text, n,
-                  [this](const char* bytes, std::size_t length) { writeOut(bytes, length); });
+    if (!outputIsTerminal_) {
+      output_.write(text, n, sink());
+      return;
+    }
+    page_.write(text, n, [this](const char* bytes, std::size_t length) {
+      if (!tooSmall_) output_.write(bytes, length, sink());
+    });
   }
 
   void clearScreen() override {
-    constexpr std::string_view kClear = "\x1b[H\x1b[2J";
-    if (outputIsTerminal_) {
-      write(kClear.data(), kClear.size());
-    } else {
-      write("\f", 1);
+    if (!outputIsTerminal_) {
+      output_.write("\f", 1, sink());
+      return;
     }
+    page_.clear();
+    if (!tooSmall_) emit(kClear);
   }
 
   void flush() override {
-    output_.drain([this](const char* bytes, std::size_t n) { writeOut(bytes, n); });
+    if (watching_ && takeScreenChanged()) fitScreen();
+    output_.drain(sink());
   }
   bool pollKeys(KeyQueue& keys, int timeoutMs) override;
 
  private:
+  static constexpr std::string_view kClear = "\x1b[H\x1b[2J";
+
+  struct Sink {
+    TerminalConsole* console;
+    void operator()(const char* bytes, std::size_t n) const { console->writeOut(bytes, n); }
+  };
+  Sink sink() { return Sink{this}; }
+  void emit(std::string_view ascii) { output_.write(ascii.data(), ascii.size(), sink()); }
   void writeOut(const char* bytes, std::size_t n);
   Millis readInput(int timeoutMs);
   void deliverStaged(KeyQueue& keys);
+  bool tooSmall(winsize* size = nullptr) const;
+  void fitScreen();
+  void repaint();
 
   const int inputFd_;
   const int outputFd_;
@@ -86,7 +119,63 @@ class TerminalConsole final : public ConsoleBackend {
   Millis lastLook_{-1};  // when the input was last polled
 
   Utf8Writer<kOutputSize> output_;
+
+  // Output to a terminal only.
+  ConsolePage page_;
+  bool watching_ = false;
+  bool tooSmall_ = false;  // the notice stands on the screen instead of the page
 };
+
+// True when the terminal has fewer than 80 columns or 25 rows. A terminal that does not say its
+// size (0 x 0, as a new pseudo-terminal) counts as large enough.
+bool TerminalConsole::tooSmall(winsize* size) const {
+  winsize found{};
+  if (ioctl(outputFd_, TIOCGWINSZ, &found) != 0 || found.ws_col == 0 || found.ws_row == 0)
+    return false;
+  if (size != nullptr) *size = found;
+  return found.ws_col < ConsolePage::kColumns || found.ws_row < ConsolePage::kRows;
+}
+
+// Draws the page anew, or the notice when the terminal is too small for it. Only in the
+// foreground: after Ctrl+Z and bg the screen is the shell's until fg (which brings a SIGCONT).
+void TerminalConsole::fitScreen() {
+  const pid_t owner = tcgetpgrp(outputFd_);
+  if (owner != -1 && owner != getpgrp()) return;
+  winsize size{};
+  const bool small = tooSmall(&size);
+  output_.drain(sink());  // what is still pending is on the page as well
+  tooSmall_ = small;
+  if (!small) {
+    repaint();
+    return;
+  }
+  char notice[160];
+  const int n = std::snprintf(notice, sizeof notice,
+                              "%s"
+                              "Bitte das Terminal auf mindestens %d \xD7 %d Zeichen vergr\xF6\xDF"
+                              "ern (jetzt %d \xD7 %d).",
+                              kClear.data(), ConsolePage::kColumns, ConsolePage::kRows, size.ws_col,
+                              size.ws_row);
+  output_.write(notice, static_cast<std::size_t>(std::clamp(n, 0, 159)), sink());
+  output_.drain(sink());
+}
+
+// Each row without its trailing blanks, then the cursor where the page has it.
+void TerminalConsole::repaint() {
+  emit(kClear);
+  char move[32];
+  for (int r = 0; r < ConsolePage::kRows; ++r) {
+    std::string_view row = page_.row(r);
+    const auto end = row.find_last_not_of(' ');
+    if (end == std::string_view::npos) continue;
+    emit({move, static_cast<std::size_t>(std::snprintf(move, sizeof move, "\x1b[%d;1H", r + 1))});
+    output_.write(row.data(), end + 1, sink());
+  }
+  const int column = std::min(page_.cursorColumn(), ConsolePage::kColumns - 1);
+  emit({move, static_cast<std::size_t>(std::snprintf(move, sizeof move, "\x1b[%d;%dH",
+                                                     page_.cursorRow() + 1, column + 1))});
+  output_.drain(sink());
+}
 
 // A closed pipe or a hung-up terminal takes nothing more: what is left is dropped.
 void TerminalConsole::writeOut(const char* bytes, std::size_t length) {
@@ -107,6 +196,7 @@ void TerminalConsole::writeOut(const char* bytes, std::size_t length) {
 // Without a wait the input is looked at no more than once per millisecond, so that a poll
 // loop costs a clock read per call, not a system call.
 bool TerminalConsole::pollKeys(KeyQueue& keys, int timeoutMs) {
+  if (watching_ && takeScreenChanged()) fitScreen();
   if (staged_.empty() && !inputEnded_) {
     Millis now = monotonicNow();
     if (timeoutMs > 0 && keys.empty()) {

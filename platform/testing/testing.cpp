@@ -49,6 +49,10 @@ bool startHeadless(std::initializer_list<const char*> options) {
   return true;
 }
 
+void withoutDisplay() {
+  runtime().window = makeHeadlessWindow(false);
+}
+
 int runMain(void (*main)()) {
   Runtime& rt = runtime();
   int status = 0;

@@ -17,6 +17,10 @@ namespace platform::testing {
 // implied. Returns false (and says why on stderr) when an option is bad.
 bool startHeadless(std::initializer_list<const char*> options);
 
+// The run goes on as on a machine without a graphical session: ColorPlane_Open finds no
+// display. Call after startHeadless.
+void withoutDisplay();
+
 // Runs main until it returns or the run ends (key script used up, ...); the exit status.
 int runMain(void (*main)());
 

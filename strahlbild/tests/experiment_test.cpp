@@ -39,6 +39,16 @@ std::ostream& operator<<(std::ostream& os, const Beispiel& b) {
   return os << b.kV << " kV, " << b.V << " V";
 }
 
+// What the experiment screen wrote in the row below its values (the title page writes there
+// too).
+std::vector<std::string> hinweise() {
+  std::vector<std::string> rows;
+  for (const std::string& zeile : strahl_test::zeilen(530)) {
+    if (!zeile.starts_with("Dr")) rows.push_back(zeile);
+  }
+  return rows;
+}
+
 class Beispiele : public testing::TestWithParam<Beispiel> {};
 
 TEST_P(Beispiele, ZeigtWerteUndPfad) {
@@ -60,6 +70,10 @@ TEST_P(Beispiele, ZeigtWerteUndPfad) {
   if (b.ziel_y != kKeine) {
     EXPECT_EQ(farbe(584, b.ziel_y), blau);
   }
+  // A path without its straight part ends on a plate, and the screen says so.
+  EXPECT_EQ(hinweise(), b.ziel_y == kKeine
+                            ? std::vector<std::string>{"Der Strahl trifft die Platte."}
+                            : std::vector<std::string>{});
 
   // One path pixel per column up to its end, none behind it: no stray or wrapped dot.
   const int ende = b.ziel_y == kKeine ? b.letzte_spalte : 584;
@@ -145,6 +159,25 @@ TEST(Textzeilen, KuerzereZeileLaesstKeinenRest) {
       }
     }
   }
+}
+
+// The line about the plate comes with the path that ends on one and goes with it: blanks
+// take it away, and nothing of it is left on the screen.
+TEST(Textzeilen, PlatteNurWennDerStrahlSieTrifft) {
+  const std::string hinweis = "Der Strahl trifft die Platte.";
+  const std::string leer(hinweis.size(), ' ');
+  // 2 kV: 1000 V end on the upper plate, 0 V and 10 V do not; 1000 V again.
+  ASSERT_EQ(lauf(versuch("2", "1000") + " end up home"), 0);
+  EXPECT_EQ(hinweise(), (std::vector<std::string>{hinweis, leer, hinweis}));
+  ASSERT_EQ(lauf(versuch("2", "1000") + " end"), 0);
+  EXPECT_EQ(hinweise(), (std::vector<std::string>{hinweis, leer}));
+  for (int x = 0; x < 300; ++x) {
+    for (int y = 510; y < 530; ++y) {
+      ASSERT_EQ(farbe(x, y), strahl_test::weiss) << x << ", " << y;
+    }
+  }
+  // The deflection texts stay as they are.
+  EXPECT_EQ(letzteZeile(630), "Ablenkung im Kondensator um 0.00 cm");
 }
 
 // Sequences of one voltage as the experiment loop shows it, one value per pass.

@@ -119,8 +119,12 @@ TEST(Einstellungen, FragenNachAbweisungAnDerselbenStelle) {
   const auto rows = hinweise();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], "Bitte eine Zahl gr\u00F6\u00DFer als 0 eingeben.");
+  // Erased, but for the text cursor that waits for the new answer behind the prompt.
   for (int x = 410; x < 800; ++x) {
-    for (int y = 550; y < 570; ++y) ASSERT_EQ(farbe(x, y), strahl_test::weiss) << x << ", " << y;
+    for (int y = 550; y < 570; ++y) {
+      const bool cursor = x < 420 && (y == 551 || y == 552);
+      ASSERT_EQ(farbe(x, y), cursor ? strahl_test::schwarz : strahl_test::weiss) << x << ", " << y;
+    }
   }
 
   // The next answer is typed behind the prompt again; once taken, the hint goes.

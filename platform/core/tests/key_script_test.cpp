@@ -30,6 +30,9 @@ std::string describe(const std::vector<platform::ScriptItem>& items) {
       case platform::ScriptItem::Kind::kShot:
         out += "shot=" + item.path;
         break;
+      case platform::ScriptItem::Kind::kClose:
+        out += "close";
+        break;
     }
   }
   return out;
@@ -48,6 +51,7 @@ TEST(KeyScript, ItemsGiveTheirKeyCodes) {
            Case{"text:12,5 TEXT:\xC3\x9F", "49 50 44 53 223"},
            Case{"code:0 code:255 Code:042", "0 255 42"},
            Case{"wait:0 WAIT:1000000000", "w0 w1000000000"},
+           Case{"close CLOSE", "close close"},
            Case{"  \t\n  f1\n\n3  ", "*112 51"},
            Case{"", ""},
        }) {
@@ -117,6 +121,42 @@ TEST(HeadlessKeys, ShotIsTakenWhenTheProgramNextAsksForAKey) {
   EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
+// The close button: a program that has only the window ends; for one that uses the console
+// too it is an Esc key, and the window goes. With no window open there is nothing to close.
+TEST(HeadlessKeys, CloseEndsAWindowProgramAndIsAnEscForAConsoleProgram) {
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "a close b"}));
+  ColorPlane_Open();
+  EXPECT_EQ(ColorPlane_ReadKey(), 'a');
+  EXPECT_EQ(exitStatusOf([] { ColorPlane_ReadKey(); }), 0);
+
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "a close b close c"}));
+  Display_WriteStr("Konsole");
+  ColorPlane_Open();
+  EXPECT_EQ(ColorPlane_ReadKey(), 'a');
+  EXPECT_TRUE(Display_KeyPressed());
+  EXPECT_EQ(GetActiveWindow(), nullptr) << "the window went with the close";
+  EXPECT_EQ(Display_ReadKey(), 27);
+  EXPECT_EQ(Display_ReadKey(), 'b');
+  EXPECT_EQ(Display_ReadKey(), 'c');
+  EXPECT_EQ(platform::testing::textLog(), "open\nclose\n");
+}
+
+// Without a display a program that has only the window ends with a message naming
+// --headless; one that uses the console is told there is no window and carries on.
+TEST(HeadlessKeys, NoDisplayEndsAWindowProgramButNotAConsoleProgram) {
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "a"}));
+  platform::testing::withoutDisplay();
+  EXPECT_EQ(exitStatusOf([] { ColorPlane_Open(); }), 1);
+
+  ASSERT_TRUE(platform::testing::startHeadless({"--keys", "a"}));
+  platform::testing::withoutDisplay();
+  Display_WriteStr("Konsole");
+  EXPECT_EQ(exitStatusOf([] { ColorPlane_Open(); }), -1);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(Display_ReadKey(), 'a');
+  EXPECT_EQ(platform::testing::textLog(), "");
+}
+
 struct LineCase {
   const char* keys;
   std::int16_t limit;
@@ -151,6 +191,43 @@ TEST(HeadlessKeys, ReadStrTypesEditsAndLimitsTheLine) {
   for (auto [x, y] : inked())
     EXPECT_TRUE(x >= 100 && x < 130 && y >= 180 && y < 200) << x << "," << y;
   EXPECT_EQ(platform::testing::textLog(), "text\t100\t200\tabc\n");
+}
+
+// While ReadStr waits, a text cursor (an underline at glyph rows 17 and 18) stands at the input
+// position; it moves with typing and Backspace, and when the line is taken it is gone and the
+// picture under it is as it was.
+TEST(HeadlessKeys, ReadStrShowsATextCursorWhileItWaits) {
+  struct Case {
+    const char* keys;
+    int cursorX;  // -1: none
+  };
+  const Rgb blue{0, 0, 255};
+  for (const Case& c :
+       {Case{"", 100}, Case{"text:ab", 120}, Case{"text:ab bs", 110}, Case{"text:abc enter", -1}}) {
+    ASSERT_TRUE(platform::testing::startHeadless({"--keys", c.keys}));
+    ColorPlane_Open();
+    ColorPlane_SetForeColor(0, 0, 255);
+    ColorPlane_Bar(100, 180, 139, 183, 1);  // under the line, cursor rows included
+    ColorPlane_SetForeColor(0, 0, 0);
+    ColorPlane_GotoXY(100, 200);
+    char line[10];
+    std::uint8_t res = 0;
+    exitStatusOf([&] { ColorPlane_ReadStr(line, 9, res); });
+    Points cursor;
+    for (int x = 0; x < 800; ++x) {
+      for (int y : {181, 182}) {
+        if (dotAt(x, y) == Rgb{0, 0, 0}) cursor.emplace_back(x, y);
+      }
+    }
+    Points want;
+    for (int x = c.cursorX; c.cursorX >= 0 && x < c.cursorX + 10; ++x) {
+      want.emplace_back(x, 181);
+      want.emplace_back(x, 182);
+    }
+    EXPECT_EQ(cursor, want) << c.keys;
+  }
+  // The line taken, the bar shows again where the cursor stood behind "abc".
+  EXPECT_EQ(platform::testing::countDots(130, 181, 139, 182, blue), 20);
 }
 
 }  // namespace

@@ -29,5 +29,7 @@ void ProgMain() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return platform::runProgram("probe", argc, argv, ProgMain);
+  return platform::runProgram(
+      "probe", argc, argv, ProgMain,
+      {"probe – zeichnet ein paar Marken und gibt jede Taste aus.", "  jede Taste  ausgeben\n"});
 }

@@ -42,7 +42,12 @@ TEST(StartUp, HelpAndVersionEndWithStatus0WithoutRunningTheProgram) {
   TempDir dir;
   ProbeRun help = runProbe({"--help"}, dir);
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Aufruf: probe", 0), 0u) << help.out;
+  // First what the program does, then how it is called, its keys and the platform's options.
+  EXPECT_EQ(help.out.rfind("probe – zeichnet ein paar Marken und gibt jede Taste aus.\n\n"
+                           "Aufruf: probe [OPTIONEN]\n\nTasten:\n  jede Taste  ausgeben\n",
+                           0),
+            0u)
+      << help.out;
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   EXPECT_EQ(help.err, "");
   ProbeRun version = runProbe({"--headless", "--version"}, dir);

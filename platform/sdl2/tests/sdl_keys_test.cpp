@@ -77,6 +77,29 @@ TEST(KeyDown, KeypadDigitsNavigateOnlyWithoutNumLock) {
   EXPECT_FALSE(enter->special);
 }
 
+// F11 and Alt+Enter are the window's: they toggle fullscreen and give the program no key.
+TEST(KeyDown, FullscreenKeysAreTheWindowsOwn) {
+  struct Case {
+    SDL_Keycode code;
+    Uint16 modifiers;
+    bool toggles;
+    int programKey;  // -1: none
+  };
+  for (const Case& c : {
+           Case{SDLK_F11, KMOD_NONE, true, -1},
+           Case{SDLK_RETURN, KMOD_LALT, true, -1},
+           Case{SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM, true, -1},
+           Case{SDLK_RETURN, KMOD_NONE, false, key::kEnter},
+           Case{SDLK_RETURN, KMOD_LSHIFT, false, key::kEnter},
+           Case{SDLK_F1, KMOD_LALT, false, key::kF1},
+       }) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(c.code)) + " modifiers " + std::to_string(c.modifiers));
+    EXPECT_EQ(togglesFullscreen(c.code, c.modifiers), c.toggles);
+    const auto k = keyFromKeyDown(c.code, c.modifiers);
+    EXPECT_EQ(k ? k->code : -1, c.programKey);
+  }
+}
+
 TEST(KeyDown, PrintableKeysAreLeftToTextInput) {
   for (SDL_Keycode code : {SDLK_a, SDLK_PLUS, SDLK_SPACE, SDLK_5}) {
     SCOPED_TRACE(SDL_GetKeyName(code));

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Xlib defines None, Bool and Status as macros, names gtest uses: it comes last.
@@ -158,30 +159,35 @@ class XvfbWindowTest : public ::testing::Test {
     if (x_ != nullptr) XCloseDisplay(x_);
   }
 
-  // The probe's mapped window; 0 when none appears in time.
+  // The probe's mapped window, at any depth (a window manager puts a frame around it); 0 when
+  // none appears in time.
   Window findWindow() {
     const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
-      Window root, parent, *children = nullptr;
-      unsigned int count = 0;
-      Window found = 0;
-      if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count && found == 0; ++i) {
-          char* name = nullptr;
-          XWindowAttributes attributes;
-          if (XFetchName(x_, children[i], &name) != 0 && std::string(name) == kTitle &&
-              XGetWindowAttributes(x_, children[i], &attributes) &&
-              attributes.map_state == IsViewable) {
-            found = children[i];
-          }
-          if (name != nullptr) XFree(name);
-        }
-        if (children != nullptr) XFree(children);
-      }
-      if (found != 0) return found;
+      if (const Window found = findBelow(DefaultRootWindow(x_))) return found;
       std::this_thread::sleep_for(50ms);
     }
     return 0;
+  }
+
+  Window findBelow(Window parent) {
+    Window root, up, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x_, parent, &root, &up, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+      char* name = nullptr;
+      XWindowAttributes attributes;
+      if (XFetchName(x_, children[i], &name) != 0 && std::string(name) == kTitle &&
+          XGetWindowAttributes(x_, children[i], &attributes) &&
+          attributes.map_state == IsViewable) {
+        found = children[i];
+      }
+      if (name != nullptr) XFree(name);
+      if (found == 0) found = findBelow(children[i]);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
   }
 
   bool viewable(Window w) {
@@ -227,6 +233,34 @@ class XvfbWindowTest : public ::testing::Test {
   }
 
   void pressCloseButton(Window w) { platform::testing::pressCloseButton(x_, w); }
+
+  // The window's title as the window manager reads it (UTF-8).
+  std::string title(Window w) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(x_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x_, "UTF8_STRING", False);
+    if (XGetWindowProperty(x_, w, name, 0, 256, False, utf8, &type, &format, &count, &after,
+                           &data) != Success ||
+        data == nullptr) {
+      return "";
+    }
+    std::string text(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return text;
+  }
+
+  // Waits until the title is `want`; false when it does not come in time.
+  bool titleBecomes(Window w, const std::string& want) {
+    const auto deadline = Clock::now() + kPatience;
+    while (title(w) != want) {
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
+  }
 
   std::string display_;
   Display* x_ = nullptr;
@@ -315,6 +349,176 @@ TEST_F(XvfbWindowTest, CloseButtonEndsTheProgramWithStatusZero) {
   pressCloseButton(w);
   EXPECT_EQ(probe.waitExit(), 0);
   EXPECT_EQ(probe.errors(), "");
+}
+
+// Lines that start with `prefix` within `time`.
+int countLines(Probe& probe, const std::string& prefix, std::chrono::milliseconds time) {
+  const auto deadline = Clock::now() + time;
+  int n = 0;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left <= 0ms) return n;
+    const std::string line = probe.readLine(left);
+    if (line == "<none>") return n;
+    n += line.starts_with(prefix);
+  }
+}
+
+// A program that has only the window is held while the window is minimised or has lost the
+// focus: its pacing stops (no ticks), the window shows the picture dimmed with "Angehalten"
+// and says so in its title; it goes on when the window is back. Without a window manager,
+// minimising is what one does to the window: unmapping it.
+TEST_F(XvfbWindowTest, WindowAwayHoldsTheProgram) {
+  Probe probe(display_);
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow();
+  ASSERT_NE(w, 0u) << probe.errors();
+  ASSERT_TRUE(press(w, "t"));
+  ASSERT_EQ(probe.readLine(), "116");
+  ASSERT_EQ(probe.readLine(), "tick 1");
+
+  const std::string held = std::string(kTitle) + " - Angehalten";
+  ASSERT_TRUE(xdotool("windowunmap --sync " + std::to_string(w)));
+  EXPECT_TRUE(titleBecomes(w, held)) << title(w);
+  countLines(probe, "tick", 300ms);  // those on their way before the hold
+  EXPECT_EQ(countLines(probe, "tick", 1s), 0) << "the program went on while minimised";
+  ASSERT_TRUE(xdotool("windowmap --sync " + std::to_string(w)));
+  ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(w)));
+  EXPECT_TRUE(titleBecomes(w, kTitle)) << title(w);
+  EXPECT_GE(countLines(probe, "tick", 1s), 3) << "the program did not go on";
+
+  XSetInputFocus(x_, DefaultRootWindow(x_), RevertToNone, CurrentTime);
+  XFlush(x_);
+  EXPECT_TRUE(titleBecomes(w, held)) << title(w);
+  expectColour(w, 100, 600, 0x7F0000);  // the red quarter, dimmed
+  expectColour(w, 700, 600, 0x7F7F7F);  // white, dimmed
+  expectColour(w, 310, 310, kBlack);    // the band behind "Angehalten"
+  countLines(probe, "tick", 300ms);
+  EXPECT_EQ(countLines(probe, "tick", 1s), 0) << "the program went on without the focus";
+  ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(w)));
+  EXPECT_TRUE(titleBecomes(w, kTitle)) << title(w);
+  expectColour(w, 100, 600, kRed);
+  EXPECT_GE(countLines(probe, "tick", 1s), 3) << "the program did not go on";
+}
+
+// F11 and Alt+Enter toggle fullscreen; neither reaches the program as a key (Enter still does).
+TEST_F(XvfbWindowTest, FullscreenKeysAreTheWindowsOwn) {
+  Probe probe(display_);
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow();
+  ASSERT_NE(w, 0u) << probe.errors();
+  ASSERT_TRUE(press(w, "F11 alt+Return Return"));
+  EXPECT_EQ(probe.readLine(), "13");
+}
+
+// The same display with a window manager (openbox) on it, as on a desktop: minimising,
+// fullscreen and the close button go through it.
+class XvfbWindowManagerTest : public XvfbWindowTest {
+ protected:
+  void SetUp() override {
+    XvfbWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string variable = "DISPLAY=" + display_;
+    char* envp[] = {variable.data(), nullptr};
+    char* argv[] = {const_cast<char*>("openbox"), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&wm_, "openbox", &actions, nullptr, argv, envp) != 0) wm_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (wm_ < 0) GTEST_SKIP() << "no window manager: openbox is not installed";
+    // The window manager is at work once it frames a window: one of ours, mapped and then
+    // reparented into its frame. (It names itself on the root well before it gets there.)
+    const Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(x_, probe);
+    XFlush(x_);
+    const auto deadline = Clock::now() + 2 * kPatience;
+    for (;;) {
+      Window root, parent, *children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(x_, probe, &root, &parent, &children, &count) != 0) {
+        if (children != nullptr) XFree(children);
+        if (parent != root) break;
+      }
+      ASSERT_LT(Clock::now(), deadline) << "openbox did not start";
+      std::this_thread::sleep_for(50ms);
+    }
+    XDestroyWindow(x_, probe);
+    XFlush(x_);
+  }
+  void TearDown() override {
+    if (wm_ > 0) {
+      ::kill(wm_, SIGTERM);
+      ::waitpid(wm_, nullptr, 0);
+    }
+    XvfbWindowTest::TearDown();
+  }
+
+  // The size of the probe's window (not its frame).
+  std::pair<int, int> size(Window w) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(x_, w, &attributes);
+    return {attributes.width, attributes.height};
+  }
+  bool sizeBecomes(Window w, std::pair<int, int> want) {
+    const auto deadline = Clock::now() + kPatience;
+    while (size(w) != want) {
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
+  }
+
+  // Asks the window manager to close the window, as its close button does.
+  void closeThroughWindowManager(Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(x_, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or the user
+    XSendEvent(x_, DefaultRootWindow(x_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(x_);
+  }
+
+  pid_t wm_ = -1;
+};
+
+// A desktop session from start to end: minimised, the running program is held; restored, it
+// goes on; F11 fills the screen with the picture, Alt+Enter brings the window back; the close
+// button ends a program that has only the window, with status 0.
+TEST_F(XvfbWindowManagerTest, MinimiseFullscreenAndCloseAsOnADesktop) {
+  Probe probe(display_);
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow();
+  ASSERT_NE(w, 0u) << probe.errors();
+  const std::string id = std::to_string(w);
+  ASSERT_TRUE(xdotool("windowactivate --sync " + id + " key t"));
+  ASSERT_EQ(probe.readLine(), "116");
+  ASSERT_EQ(probe.readLine(), "tick 1");
+
+  ASSERT_TRUE(xdotool("windowminimize --sync " + id));
+  EXPECT_TRUE(titleBecomes(w, std::string(kTitle) + " - Angehalten")) << title(w);
+  countLines(probe, "tick", 300ms);
+  EXPECT_EQ(countLines(probe, "tick", 1s), 0) << "the program went on while minimised";
+  ASSERT_TRUE(xdotool("windowactivate --sync " + id));
+  EXPECT_TRUE(titleBecomes(w, kTitle)) << title(w);
+  EXPECT_GE(countLines(probe, "tick", 1s), 3) << "the program did not go on";
+
+  ASSERT_TRUE(xdotool("key F11"));
+  EXPECT_TRUE(sizeBecomes(w, {1024, 768})) << size(w).first << " x " << size(w).second;
+  // 1024 x 768 shows the picture at 945 x 768, from x 39: the red quarter at the bottom left.
+  expectColour(w, 100, 700, kRed);
+  expectColour(w, 20, 700, kBlack);
+  ASSERT_TRUE(xdotool("key alt+Return"));
+  EXPECT_TRUE(sizeBecomes(w, {800, 650})) << size(w).first << " x " << size(w).second;
+
+  closeThroughWindowManager(w);
+  EXPECT_EQ(probe.waitExit(), 0);
 }
 
 // Needs no X server: a display that does not answer, and no display at all (where SDL would

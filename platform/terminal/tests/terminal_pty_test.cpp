@@ -32,8 +32,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The job: console on the pty, raw mode, a line of output; ends normally on cursor up.
-// Reports its pid, then 'r' once raw mode is set.
+// The job: console on the pty, raw mode, a line of output, a clear and a page of one line;
+// ends normally on cursor up. Reports its pid, then 'r' once raw mode is set.
 [[noreturn]] void runJob(int report) {
   setpgid(0, 0);
   signal(SIGTTOU, SIG_IGN);
@@ -51,6 +51,7 @@ using Clock = std::chrono::steady_clock;
       "e\n",
       6);
   console->clearScreen();
+  console->write("Seite", 5);
   console->flush();
   (void)!write(report, "r", 1);
   KeyQueue keys;
@@ -243,6 +244,54 @@ TEST_P(PtyTest, RawWhileRunningThenAsBefore) {
   expectSame(s.before, settingsOf(s.slave));
   const std::string shown = s.shown();
   EXPECT_NE(shown.find("Grüße\r\n\x1b[H\x1b[2J"), std::string::npos) << shown;
+}
+
+// The terminal's size as the kernel reports it to the job; the job gets a SIGWINCH.
+void resize(const Session& s, unsigned short columns, unsigned short rows) {
+  winsize size{};
+  size.ws_col = columns;
+  size.ws_row = rows;
+  ASSERT_EQ(ioctl(s.master, TIOCSWINSZ, &size), 0);
+}
+
+// What the job shows from now on, until it shows `text` (false when it does not in time).
+bool showsWithin(const Session& s, std::string_view text, std::string& shown) {
+  return within(5s, [&] {
+    shown += s.shown();
+    return shown.find(text) != std::string::npos;
+  });
+}
+
+// The page comes back after a resize and after Ctrl+Z / fg; in between, a terminal too small
+// for it shows the notice instead.
+TEST(PtyScreen, RepaintsThePageAndSaysWhenTheTerminalIsTooSmall) {
+  Session s;
+  ASSERT_GE(s.slave, 0) << "no pseudo-terminal: " << std::strerror(errno);
+  resize(s, 100, 30);
+  ASSERT_TRUE(s.start());
+  std::string shown;
+  ASSERT_TRUE(showsWithin(s, "Seite", shown)) << shown;
+  constexpr std::string_view kPage = "\x1b[H\x1b[2J\x1b[1;1HSeite\x1b[1;6H";
+
+  resize(s, 60, 20);
+  shown.clear();
+  EXPECT_TRUE(showsWithin(s, "mindestens 80 × 25 Zeichen vergrößern (jetzt 60 × 20)", shown))
+      << shown;
+  EXPECT_EQ(shown.find("Seite"), std::string::npos) << shown;
+
+  resize(s, 90, 30);
+  shown.clear();
+  EXPECT_TRUE(showsWithin(s, kPage, shown)) << shown;
+
+  s.type("\x1a");
+  ASSERT_TRUE(within(5s, [&] { return isStopped(s.job); }));
+  s.shown();
+  kill(s.job, SIGCONT);
+  shown.clear();
+  EXPECT_TRUE(showsWithin(s, kPage, shown)) << shown;
+
+  s.type("\x1b[A");
+  EXPECT_EQ(s.status(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, PtyTest, testing::ValuesIn(kWaysOut),

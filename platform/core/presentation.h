@@ -1,0 +1,65 @@
+// presentation.h - what a window backend does to the picture on its way to the screen, never
+// to the picture itself: scaling with even strokes, and the held look.
+//
+// Portable, so that every backend that scales (the SDL window, the browser) shows the same
+// pixels. Allocates only when the output size changes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/picture.h"
+
+namespace platform {
+
+// The largest size of the picture's aspect that fits an area of width x height.
+struct Fitted {
+  int width;
+  int height;
+};
+Fitted fitPicture(int width, int height);
+
+// Scales the picture to an output size, upright (top row first), so that every line of the
+// picture keeps the same width and weight on the screen: each output pixel shows the source
+// pixels under it, weighed by how much of it each covers. That is nearest-neighbour scaling to
+// the next integer multiple, smoothed down to the output size, without the detour:
+// - at an integer factor (1x, 2x, ...) each pixel is copied k x k times;
+// - between integers only the seams between two pixels blend;
+// - below 1x (a window smaller than the picture) no line is dropped.
+class SharpScaler {
+ public:
+  // Pre: width, height > 0.
+  void resize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Writes the scaled picture, row by row from the top, into `out` (pitch in bytes).
+  void scale(const Picture& picture, std::uint32_t* out, int pitchBytes);
+
+ private:
+  // One output pixel along an axis: the first source pixel under it and the weights (out of
+  // 256) of it and the next two. Up to 1x an output pixel covers at most two source pixels;
+  // down to 0.5x, three.
+  struct Tap {
+    int index;
+    int weight[3];
+  };
+  static void taps(int from, int to, std::vector<Tap>& out);
+  void scaleRow(const Pixel* row, std::uint32_t* out) const;
+  const std::uint32_t* across(const Picture& picture, int fromTop);
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;  // source rows counted from the top
+  // The last three source rows scaled across, by source row.
+  std::vector<std::uint32_t> cache_[3];
+  int cached_[3] = {-1, -1, -1};
+  int nextSlot_ = 0;
+};
+
+// The held look of a picture (the program is stopped while its window is away): dimmed, with
+// "Angehalten" in the middle. Writes into `out`; `picture` stays as it is.
+void drawHeld(const Picture& picture, Picture& out);
+
+}  // namespace platform

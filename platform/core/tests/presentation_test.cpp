@@ -1,0 +1,118 @@
+// presentation_test.cpp - the picture on its way to the screen: fitting, scaling with even
+// strokes at any size, and the held look.
+#include "platform/core/presentation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/core/raster.h"
+
+namespace {
+
+using platform::Picture;
+using platform::SharpScaler;
+
+TEST(Fit, KeepsTheAspectInsideTheArea) {
+  struct Case {
+    int w, h, fitW, fitH;
+  };
+  for (const Case& c :
+       {Case{800, 650, 800, 650}, Case{1600, 1300, 1600, 1300}, Case{1920, 1080, 1329, 1080},
+        Case{400, 650, 400, 325}, Case{1000, 650, 800, 650}, Case{1, 1, 1, 1}}) {
+    const platform::Fitted f = platform::fitPicture(c.w, c.h);
+    EXPECT_EQ(f.width, c.fitW) << c.w << " x " << c.h;
+    EXPECT_EQ(f.height, c.fitH) << c.w << " x " << c.h;
+  }
+}
+
+// The scaled picture of `picture` at w x h, top row first.
+std::vector<std::uint32_t> scaled(const Picture& picture, int w, int h) {
+  SharpScaler scaler;
+  scaler.resize(w, h);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+  scaler.scale(picture, out.data(), w * 4);
+  return out;
+}
+
+// Darkness of an output row (sum over its pixels of 255 minus the blue channel).
+int darkness(const std::vector<std::uint32_t>& out, int w, int row, int from, int to) {
+  int sum = 0;
+  for (int x = from; x < to; ++x) sum += 255 - static_cast<int>(out[row * w + x] & 0xFF);
+  return sum;
+}
+
+TEST(SharpScale, OneToOneAndIntegerFactorsCopyPixels) {
+  auto picture = std::make_unique<Picture>();
+  picture->set(0, 649, 0x112233);  // top-left
+  picture->set(799, 0, 0x445566);  // bottom-right
+  const auto one = scaled(*picture, 800, 650);
+  EXPECT_EQ(one[0], 0x112233u);
+  EXPECT_EQ(one[649 * 800 + 799], 0x445566u);
+  const auto two = scaled(*picture, 1600, 1300);
+  for (int y : {0, 1})
+    for (int x : {0, 1}) EXPECT_EQ(two[y * 1600 + x], 0x112233u);
+  EXPECT_EQ(two[2], 0xFFFFFFu);
+  EXPECT_EQ(two[1299 * 1600 + 1599], 0x445566u);
+  EXPECT_EQ(two[1297 * 1600 + 1599], 0xFFFFFFu);
+}
+
+// A one-pixel black line shows with the same weight wherever it stands, at sizes between the
+// integer factors and below 1x: nearest-neighbour scaling would make some lines twice as thick
+// as others, or drop them, and a plain bilinear filter would make some a third lighter.
+TEST(SharpScale, EveryLineKeepsTheSameWeight) {
+  // Forty lines, four pixels apart, so that no output pixel shows two of them.
+  auto picture = std::make_unique<Picture>();
+  for (int j = 0; j < 40; ++j) platform::drawLine(*picture, 100 + 4 * j, 0, 100 + 4 * j, 649, 0);
+  for (const int w : {400, 560, 1000, 1200, 1329, 1700}) {
+    const int h = platform::fitPicture(w, 10'000).height;
+    const auto out = scaled(*picture, w, h);
+    const int row = h / 2;
+    const double scale = w / 800.0;
+    for (int j = 0; j < 40; ++j) {
+      const int x = 100 + 4 * j;
+      // The output columns whose middle lies within 1.5 pixels of the line.
+      const int from = static_cast<int>((x - 1.5) * scale),
+                to = static_cast<int>((x + 2.5) * scale);
+      int darkest = 0;
+      for (int c = from; c < to; ++c)
+        darkest = std::max(darkest, 255 - int(out[row * w + c] & 0xFF));
+      EXPECT_NEAR(darkness(out, w, row, from, to), 255 * scale, 4) << w << ", line at x " << x;
+      // Below 1x a line shares its output pixels with its neighbours, at worst half and half.
+      EXPECT_GE(darkest, 255 * std::min(scale, 1.0) / 2 - 2) << w << ", line at x " << x;
+    }
+  }
+}
+
+TEST(SharpScale, BlendsOnlyAtTheSeamsBetweenPixels) {
+  // Two colour halves: at 1.5x every output pixel is one of them except at the single seam.
+  auto picture = std::make_unique<Picture>();
+  platform::drawBar(*picture, 0, 0, 399, 649, 0x0000FF);
+  platform::drawBar(*picture, 400, 0, 799, 649, 0xFF0000);
+  const auto out = scaled(*picture, 1200, 975);
+  int mixed = 0;
+  for (int x = 0; x < 1200; ++x) {
+    const std::uint32_t p = out[500 * 1200 + x];
+    mixed += p != 0x0000FFu && p != 0xFF0000u;
+  }
+  EXPECT_LE(mixed, 1);
+}
+
+TEST(Held, DimsACopyAndWritesAngehaltenInTheMiddle) {
+  auto picture = std::make_unique<Picture>();
+  platform::drawBar(*picture, 0, 0, 99, 99, 0xFF0000);
+  auto held = std::make_unique<Picture>();
+  platform::drawHeld(*picture, *held);
+  EXPECT_EQ(picture->at(10, 10), 0xFF0000u) << "the program's picture is untouched";
+  EXPECT_EQ(held->at(10, 10), 0x7F0000u);
+  EXPECT_EQ(held->at(700, 600), 0x7F7F7Fu);
+  int white = 0;
+  for (int y = 300; y < 350; ++y)
+    for (int x = 280; x < 520; ++x) white += held->at(x, y) == platform::kWhite;
+  EXPECT_GT(white, 400) << "no text in the middle";
+  EXPECT_EQ(held->at(400, 295), platform::kBlack) << "the band behind the text";
+}
+
+}  // namespace
