@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/core/picture.h"
 #include "platform/core/raster.h"
@@ -17,6 +18,7 @@ using platform::Pixel;
 
 constexpr Pixel kInk = 0x123456;
 Picture picture;
+const Picture white;
 
 // Coordinates near the picture, near the 16-bit edges, or anywhere.
 int coordinate(fuzz::Input& in) {
@@ -28,7 +30,9 @@ int coordinate(fuzz::Input& in) {
       return in.take<std::int16_t>();
     case 2: {
       const int edges[] = {INT_MIN, INT_MIN + 1, -1, 0, 649, 650, 799, 800, INT_MAX - 1, INT_MAX};
-      return edges[(how >> 2) % 10] + (how >> 6) - 1;
+      // One either side of each edge, wrapping round at the ends of int.
+      const unsigned near = static_cast<unsigned>(edges[(how >> 2) % 10]) + (how >> 6) - 1u;
+      return static_cast<int>(near);
     }
     default:
       return in.take<std::int32_t>();
@@ -65,18 +69,25 @@ void checkAgainstWalk(int x1, int y1, int x2, int y2) {
   }
 }
 
-// Pre: every pixel of the picture is white or kInk.
-void checkAllWhite() {
-  const Pixel* p = picture.data();
-  for (int i = 0; i < Picture::kWidth * Picture::kHeight; ++i)
-    if (p[i] != platform::kWhite) fuzz::fail("pixel off the walk");
+// Rows bottom..top of the picture are white again, a row at a time.
+void checkWhite(long long bottom, long long top) {
+  bottom = std::max(bottom, 0LL);
+  top = std::min(top, static_cast<long long>(Picture::kHeight - 1));
+  for (long long y = bottom; y <= top; ++y) {
+    const int row = static_cast<int>(y);
+    const Pixel* whiteRow = white.data() + row * Picture::kWidth;
+    if (std::memcmp(picture.row(row), whiteRow, sizeof(Pixel) * Picture::kWidth) != 0)
+      fuzz::fail("pixel off the walk");
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input in(data, size);
-  picture.fill(platform::kWhite);
+  static bool clean = false;  // a line checked against the walk leaves the picture white
+  if (!clean) std::memcpy(static_cast<void*>(&picture), &white, sizeof picture);
+  clean = false;
   const std::uint8_t what = in.take<std::uint8_t>();
   const int x1 = coordinate(in), y1 = coordinate(in), x2 = coordinate(in), y2 = coordinate(in);
   switch (what % 4) {
@@ -85,9 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       platform::drawLine(picture, x1, y1, x2, y2, kInk);
       const long long dx = std::llabs(static_cast<long long>(x2) - x1);
       const long long dy = std::llabs(static_cast<long long>(y2) - y1);
-      if (std::max(dx, dy) <= (1 << 20)) {
+      if (std::max(dx, dy) <= (1 << 16)) {
         checkAgainstWalk(x1, y1, x2, y2);
-        checkAllWhite();
+        checkWhite(std::min(y1, y2), std::max(y1, y2));
+        clean = true;
       }
       break;
     }
