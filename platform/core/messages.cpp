@@ -1,6 +1,7 @@
 // messages.cpp - see messages.h.
 #include "platform/core/messages.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 
@@ -31,37 +32,54 @@ void escapeByte(unsigned char b, std::string& out) {
   out += hex;
 }
 
-}  // namespace
-
-std::string shown(std::string_view input) {
-  std::string out = "\u201E";
-  std::size_t characters = 0;
-  while (!input.empty()) {
-    if (characters == kShownLimit) {
-      out += "\u2026";
-      break;
-    }
-    ++characters;
-    const std::string_view before = input;
-    const std::optional<char32_t> u = takeUtf8(input);
-    const std::size_t taken = before.size() - input.size();
+// Each character of `text` as it is shown.
+void appendEscaped(std::string_view text, std::string& out) {
+  while (!text.empty()) {
+    const std::string_view before = text;
+    const std::optional<char32_t> u = takeUtf8(text);
+    const std::size_t taken = before.size() - text.size();
     if (!u) {
       // Bytes that begin no character: each shown by its value.
       for (std::size_t i = 0; i < taken; ++i)
         escapeByte(static_cast<unsigned char>(before[i]), out);
-    } else if (*u < 0x20 || *u == 0x7F || (*u >= 0x80 && *u < 0xA0)) {
-      if (*u < 0x80) {
-        escapeByte(static_cast<unsigned char>(*u), out);
-      } else {
-        char code[12];
-        std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(*u));
-        out += code;
-      }
+    } else if (*u < 0x20 || *u == 0x7F) {
+      escapeByte(static_cast<unsigned char>(*u), out);
+    } else if (*u >= 0x80 && *u < 0xA0) {
+      char code[12];
+      std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(*u));
+      out += code;
     } else if (*u == '\\') {
       out += "\\\\";
     } else {
       out.append(before.substr(0, taken));
     }
+  }
+}
+
+}  // namespace
+
+std::string shown(std::string_view input) {
+  // Where each character starts (a byte that begins none counts as one): the end of the first
+  // kHead, and in a ring the last kTail.
+  constexpr std::size_t kHead = kShownLimit / 2, kTail = kShownLimit - kHead - 1;
+  std::array<std::size_t, kTail> tailStarts{};
+  std::size_t characters = 0, headEnd = input.size();
+  for (std::string_view rest = input; !rest.empty();) {
+    const std::size_t at = input.size() - rest.size();
+    const bool whole = takeUtf8(rest).has_value();
+    const std::size_t shownAs = whole ? 1 : input.size() - rest.size() - at;
+    for (std::size_t k = 0; k < shownAs; ++k, ++characters) {
+      if (characters == kHead) headEnd = at + k;
+      tailStarts[characters % kTail] = at + k;
+    }
+  }
+  std::string out = "\u201E";
+  if (characters <= kShownLimit) {
+    appendEscaped(input, out);
+  } else {
+    appendEscaped(input.substr(0, headEnd), out);
+    out += "\u2026";
+    appendEscaped(input.substr(tailStarts[characters % kTail]), out);
   }
   return out + "\u201C";
 }

@@ -10,8 +10,9 @@ namespace platform {
 
 // Input the user gave (an option, a value, a file name, a script word) as a message shows it:
 // in German quotes, control characters and bytes that are not UTF-8 written as \xNN (\n, \t,
-// \e, \\ for the usual ones), and cut after kShownLimit characters with "…", so that a message
-// stays one readable line whatever the input.
+// \e, \\ for the usual ones), and at most kShownLimit characters: a longer input shows its start
+// and its end (a file's name) around "…". So a message stays one readable line whatever the
+// input.
 inline constexpr std::size_t kShownLimit = 60;
 std::string shown(std::string_view input);
 

@@ -130,7 +130,8 @@ TEST(StartUp, BadCommandLinesGiveOneGermanLineAndStatus2AndRunNothing) {
            Case{{"--keys", "shot:" + folder}, {"Ordner"}},
            // Input in a message: control characters escaped, a long word cut.
            Case{{"--keys", "a\x1b[31mROT"}, {"\u201Ea\\e[31mROT\u201C", "Tastenskript"}},
-           Case{{"--keys-file", files.file("badword")}, {"\u201Exxxxxxxxxx", "\u2026\u201C"}},
+           Case{{"--keys-file", files.file("badword")},
+                {"\u201Exxxxxxxxxx", "xx\u2026xx", "xx\\e[31m\u201C"}},
            Case{{"--frobnicate\x7f\x9b"}, {"\\x7F\\x9B", "Unbekannte Option"}},
        }) {
     TempDir dir;
