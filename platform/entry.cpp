@@ -154,11 +154,11 @@ int IOManage_EndApp() {
     platform::closeTextLog();
   }
   // What was printed outside the console (--help, --version); a closed pipe stays quiet.
-  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && !rt.consoleFailureReported &&
-      errno != EPIPE) {
+  const int stdoutError = std::fflush(stdout) != 0 ? errno : std::ferror(stdout) ? EIO : 0;
+  if (stdoutError != 0 && stdoutError != EPIPE && !rt.consoleFailureReported) {
     rt.outputFailed = true;
     std::fprintf(stderr, "%s: Die Standardausgabe lie\u00DF sich nicht schreiben: %s.\n",
-                 rt.programName.c_str(), platform::reasonText(errno).c_str());
+                 rt.programName.c_str(), platform::reasonText(stdoutError).c_str());
   }
   if (rt.exitStatus == platform::kExitOk && rt.outputFailed) rt.exitStatus = platform::kExitFailed;
   return rt.exitStatus;
