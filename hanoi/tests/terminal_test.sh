@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # terminal_test.sh - hanoi on a real terminal (a tmux pane): the menu as the user sees it, its
 # keys, a listing, a listing stopped with Esc, and the terminal's settings after every way out
-# (Esc in the menu, Ctrl+C, SIGTERM, SIGHUP). With Xvfb, an animated run in a real window and
-# its close button.
+# (Esc in the menu, Ctrl+C, SIGTERM, SIGHUP). With Xvfb, an animated run in a real window, its
+# close button, and an Esc typed behind a paste of other keys.
 # Usage: terminal_test.sh path/to/hanoi [path/to/hanoi_close_window]
 set -euo pipefail
 
@@ -176,6 +176,22 @@ if [ -n "$display" ]; then
   DISPLAY=$display "$close_window" hanoi || fail "no hanoi window to close"
   expect_restored "the window's close button during an animated run"
   [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after closing: $(cat "$tmp/status")"
+
+  # An Esc typed behind a paste of other keys stops the run at the next move: pause 30 (0.9 s
+  # per move) and 3 discs; the keys arrive during the first pause, so the first move's look at
+  # the keys finds the Esc, and only the pending levels move (3 moves, not all 7).
+  start
+  for _ in $(seq 20); do keys -; done
+  wait_for "-   30   +"
+  keys Enter && sleep 0.3
+  keys -l abcdefghijkl && keys Escape
+  wait_for "Zeit (h:m:s):" 15
+  count=$(screen | grep -oE '^ *[0-9]+ Züge' | grep -oE '[0-9]+' || echo 0)
+  [ "$count" = 3 ] || fail "Esc behind 12 other keys: $count moves, not 3"
+  echo "ok: Esc behind 12 other keys stopped the animated run after $count moves"
+  keys x && wait_for "Der Turm von Hanoi"
+  keys Escape
+  expect_restored "Esc in the menu after a stopped animated run"
 
   start
   keys Enter && wait_for "  1AB   " 10

@@ -41,8 +41,9 @@ void pump(int timeoutMs, bool waiting) {
   Runtime& rt = runtime();
   if (rt.windowOpen && rt.consoleStarted) {
     pollWindow(0);
-    bool consoleOpen = true;
-    if (rt.keys.empty()) consoleOpen = pollConsole(timeoutMs, waiting);
+    // With keys waiting, a look at the console without a wait: what was typed behind them (an
+    // Esc, say) joins the queue too.
+    const bool consoleOpen = pollConsole(rt.keys.empty() ? timeoutMs : 0, waiting);
     // An ended console input returns at once: the window waits instead, or the wait would spin.
     pollWindow(consoleOpen || !rt.keys.empty() ? 0 : timeoutMs);
   } else if (rt.windowOpen) {
