@@ -3,9 +3,13 @@
 
 BUILD      ?= build/release
 ASAN_BUILD ?= build/asan
+FUZZ_BUILD ?= build/fuzz
 JOBS       ?= $(shell nproc)
+# How long `make fuzz` runs each fuzzer; `make test` runs each for TEST_FUZZ_SECONDS.
+FUZZ_SECONDS      ?= 60
+TEST_FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build build-asan run snake hanoi strahlbild test bench format clean
+.PHONY: all deps build build-asan build-fuzz run snake hanoi strahlbild test fuzz bench format clean
 
 all: build
 
@@ -24,15 +28,26 @@ build: deps $(BUILD)/CMakeCache.txt
 build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	cmake --preset fuzz
+
+build-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+# Each libFuzzer harness for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 for a long run).
+fuzz: build-fuzz
+	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 run: snake
 
 snake hanoi strahlbild: build
 	@if [ -x $(BUILD)/$@/$@ ]; then $(BUILD)/$@/$@ $(ARGS); \
 	else echo "$@ is not built yet: the program does not exist in this version."; exit 1; fi
 
-test: build build-asan
+test: build build-asan build-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
+	./scripts/fuzz.sh $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS)
 
 bench: build
 	./scripts/bench.sh $(BUILD)

@@ -79,8 +79,10 @@ void ScheibeAbnehmen(char peg) {
   y -= h;
 }
 
-// One poll per move; Esc asks the running solution to stop, any other key withdraws that.
+// One poll per move; Esc asks the running solution to stop, any other key withdraws that. An
+// Esc typed behind other keys counts at once: the keys before it would only be dropped.
 void TasteAbfragen() {
+  Display_SkipToKey(kEsc);
   if (Display_KeyPressed()) dummyChar = Display_ReadKey();
 }
 

@@ -44,3 +44,7 @@ unsigned char Display_ReadKey() {
 void Display_FlushKeyBuffer() {
   platform::flushKeys();
 }
+
+void Display_SkipToKey(unsigned char code) {
+  platform::runtime().keys.skipTo(code);
+}

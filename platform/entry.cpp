@@ -1,8 +1,13 @@
 // entry.cpp - start-up, the command line and the way out.
 #include "platform/entry.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 
+#include "platform/core/messages.h"
 #include "platform/core/runtime.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -37,7 +42,23 @@ void printHelp(const std::string& name) {
       "ein einzelnes Zeichen (5 + - a), text:ZEICHEN, code:N, wait:N (die n\u00E4chsten N\n"
       "Tastenabfragen melden keine Taste), shot:DATEI.png (Bildschirmfoto bei der n\u00E4chsten\n"
       "Tastenabfrage), close (das Grafikfenster wird geschlossen). Der Lauf endet, wenn das\n"
-      "Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n");
+      "Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n"
+      "\n"
+      "Exit-Status: 0 normales Ende, 1 kein Bildschirm oder eine Ausgabe lie\u00DF sich nicht\n"
+      "schreiben, 2 falsche Befehlszeile.\n");
+}
+
+// A standard stream that is closed gets a stand-in, so that no file opened later takes its
+// number. Output opened read-only fails as the closed stream would, and is reported as such.
+void holdStandardStreams() {
+  for (int fd : {0, 1, 2}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int standIn = ::open("/dev/null", O_RDONLY);
+    if (standIn >= 0 && standIn != fd) {
+      ::dup2(standIn, fd);
+      ::close(standIn);
+    }
+  }
 }
 
 int timeOfDayNow() {
@@ -71,6 +92,7 @@ int runProgram(const char* name, int argc, char** argv, void (*progMain)(),
 using platform::runtime;
 
 void IOManage_CreateApp() {
+  platform::holdStandardStreams();
   platform::resetRuntime();
 }
 
@@ -85,7 +107,7 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
   const platform::Options& o = rt.options;
   if (!rt.optionError.empty()) {
     std::fprintf(stderr, "%s: %s\n", rt.programName.c_str(), rt.optionError.c_str());
-    rt.exitStatus = 2;
+    rt.exitStatus = platform::kExitUsage;
     return 0;
   }
   if (o.help) {
@@ -99,11 +121,14 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
   if (!o.textLog.empty()) {
     rt.textLog = std::fopen(o.textLog.c_str(), "w");
     if (!rt.textLog) {
-      std::fprintf(stderr, "%s: --text-log: In \u201E%s\u201C kann nicht geschrieben werden.\n",
-                   rt.programName.c_str(), o.textLog.c_str());
-      rt.exitStatus = 2;
+      std::fprintf(stderr, "%s: --text-log: In %s kann nicht geschrieben werden (%s).\n",
+                   rt.programName.c_str(), platform::shown(o.textLog).c_str(),
+                   platform::reasonText(errno).c_str());
+      rt.exitStatus = platform::kExitUsage;
       return 0;
     }
+    // Line by line: a run ended by a signal leaves every event up to then in the file.
+    std::setvbuf(rt.textLog, nullptr, _IOLBF, 0);
   }
   if (o.headless) {
     rt.script.emplace(std::move(rt.options.script));
@@ -123,17 +148,24 @@ int IOManage_EndApp() {
   platform::Runtime& rt = runtime();
   if (rt.running) {
     rt.running = false;
-    if (rt.consoleStarted) rt.console->stop();
+    if (rt.consoleStarted) {
+      rt.console->stop();
+      platform::checkConsoleOutput(false);
+    }
     if (rt.windowOpen) {
       rt.window->close();
       rt.windowOpen = false;
     }
-    if (!rt.options.screenshot.empty() && !platform::writeScreenshot(rt.options.screenshot) &&
-        rt.exitStatus == 0)
-      rt.exitStatus = 1;
-    if (rt.textLog) std::fclose(rt.textLog);
-    rt.textLog = nullptr;
+    if (!rt.options.screenshot.empty()) platform::writeScreenshot(rt.options.screenshot);
+    platform::closeTextLog();
   }
-  std::fflush(stdout);
+  // What was printed outside the console (--help, --version); a closed pipe stays quiet.
+  const int stdoutError = std::fflush(stdout) != 0 ? errno : std::ferror(stdout) ? EIO : 0;
+  if (stdoutError != 0 && stdoutError != EPIPE && !rt.consoleFailureReported) {
+    rt.outputFailed = true;
+    std::fprintf(stderr, "%s: Die Standardausgabe lie\u00DF sich nicht schreiben: %s.\n",
+                 rt.programName.c_str(), platform::reasonText(stdoutError).c_str());
+  }
+  if (rt.exitStatus == platform::kExitOk && rt.outputFailed) rt.exitStatus = platform::kExitFailed;
   return rt.exitStatus;
 }

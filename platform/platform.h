@@ -94,6 +94,10 @@ void Display_WriteInt(std::int32_t v, std::int16_t w);
 bool Display_KeyPressed();
 unsigned char Display_ReadKey();
 void Display_FlushKeyBuffer();
+// Drops the waiting keys that stand before the first waiting typed key `code`, so that it is
+// read next; the keys behind it keep their order. Nothing happens when no such key waits. A
+// program that reads one key per step of its work finds an Esc typed behind many others.
+void Display_SkipToKey(unsigned char code);
 
 // ---- Maths, number text, clock --------------------------------------------------------
 

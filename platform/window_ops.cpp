@@ -30,7 +30,7 @@ void ColorPlane_Open() {
                  "%s: Kein Bildschirm f\u00FCr das Grafikfenster gefunden (ist DISPLAY gesetzt?). "
                  "Ohne Fenster l\u00E4uft das Programm mit --headless.\n",
                  rt.programName.c_str());
-    platform::endProgram(1);
+    platform::endProgram(platform::kExitFailed);
   }
   rt.windowOpen = true;
   platform::resetWindowState();

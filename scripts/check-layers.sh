@@ -3,7 +3,7 @@
 #   platform/core/                          includes only platform/core/
 #   platform/{headless,terminal,sdl2,web}/  platform/core/ and its own folder
 #   platform/*.{h,cpp}                      platform/core/, the backends, platform/ itself
-#   platform/testing/                       everything of the platform
+#   platform/testing/ platform/fuzz/        everything of the platform
 #   snake/ hanoi/ strahlbild/               platform/platform.h, platform/entry.h, own folder
 # Tests (any tests/ folder) and build tools (platform/tools/) may use every layer below them.
 # Prints each edge that points upward or sideways and exits 1 when there is one.
@@ -22,6 +22,7 @@ folder_of() {  # the layer folder of a path
     platform/web/*) echo platform/web ;;
     platform/testing/*) echo platform/testing ;;
     platform/tools/*) echo platform/tools ;;
+    platform/fuzz/*) echo platform/fuzz ;;
     platform/*) echo platform ;;
     */*) echo "${1%%/*}" ;;
     *) echo . ;;
@@ -35,8 +36,8 @@ allowed() {  # allowed FROM-FOLDER INCLUDED-PATH
     platform/core) [ "$target" = platform/core ] ;;
     platform/headless | platform/terminal | platform/sdl2 | platform/web)
       [ "$target" = platform/core ] || [ "$target" = "$from" ] ;;
-    platform) case $target in platform/testing | platform/tools) false ;; platform*) true ;; *) false ;; esac ;;
-    platform/testing | platform/tools) case $target in platform*) true ;; *) false ;; esac ;;
+    platform) case $target in platform/testing | platform/tools | platform/fuzz) false ;; platform*) true ;; *) false ;; esac ;;
+    platform/testing | platform/tools | platform/fuzz) case $target in platform*) true ;; *) false ;; esac ;;
     snake | hanoi | strahlbild)
       [ "$to" = platform/platform.h ] || [ "$to" = platform/entry.h ] || [ "$target" = "$from" ] ;;
     *) true ;;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hanoi_run.h"
+#include "platform/core/runtime.h"
 
 namespace {
 
@@ -123,6 +124,49 @@ INSTANTIATE_TEST_SUITE_P(
                     // A flood of other keys is consumed one per move and changes nothing.
                     StopCase{"a b c d e f g h i j", "", kAllThree},
                     StopCase{"enter left f1 + code:200", "", kAllThree}));
+
+// Keys typed ahead stand in the queue together (a script gives one key per poll, so they are put
+// there directly): an Esc behind them stops the run at the next move; the keys after the Esc
+// are read one per move as before, and a key after it withdraws the stop as ever.
+struct QueuedCase {
+  const char* queued;  // one key per character; 'E' is Esc
+  std::vector<std::string> moves;
+};
+
+void PrintTo(const QueuedCase& c, std::ostream* os) {
+  *os << "queued \"" << c.queued << "\"";
+}
+
+const char* gQueued;
+
+void listWithQueuedKeys() {
+  for (const char* k = gQueued; *k; ++k)
+    platform::runtime().keys.push(*k == 'E' ? platform::key::kEsc : static_cast<unsigned char>(*k));
+  Hanoi::Turm(3, 'A', 'B', 'C');
+}
+
+class QueuedEsc : public testing::TestWithParam<QueuedCase> {};
+
+TEST_P(QueuedEsc, StopsTheListingHoweverManyKeysStandBeforeIt) {
+  gQueued = GetParam().queued;
+  ASSERT_EQ(runHanoi({}, listWithQueuedKeys), 0);
+  std::vector<std::string> listed = lines(platform::testing::consoleText());
+  listed.pop_back();
+  EXPECT_EQ(listed, moveLines(GetParam().moves));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, QueuedEsc,
+    testing::Values(QueuedCase{"E", {"1AB", "2AC", "3AB"}},
+                    QueuedCase{"abcdefghijkl"
+                               "E",
+                               {"1AB", "2AC", "3AB"}},
+                    QueuedCase{"++++++++++++++++++++++++++++++E", {"1AB", "2AC", "3AB"}},
+                    // The key after the Esc is read at the next move: the stop is withdrawn.
+                    QueuedCase{"abcE"
+                               "x",
+                               {"1AB", "2AC", "1BC", "3AB", "1CA", "2CB", "1AB"}},
+                    QueuedCase{"abcdefg", kAllThree}));
 
 TEST(Listing, NextRunStartsWithoutTheStopRequest) {
   // Esc stops the first run; the two polls left in it see no key; x ends the summary.

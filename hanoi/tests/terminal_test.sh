@@ -3,7 +3,7 @@
 # keys, a listing, a listing stopped with Esc, the terminal's settings after every way out
 # (Esc in the menu, Ctrl+C, SIGTERM, SIGHUP), the 80 x 25 page after a resize and after Ctrl+Z /
 # fg, and an animated run without a display. With Xvfb, an animated run in a real window, its
-# entries wrapped at column 80, and its close button.
+# entries wrapped at column 80, its close button, and an Esc typed behind a paste of other keys.
 # Usage: terminal_test.sh path/to/hanoi [path/to/hanoi_close_window]
 set -euo pipefail
 
@@ -255,6 +255,22 @@ if [ -n "$display" ]; then
   keys Escape
   expect_restored "Esc in the menu after the close button"
   [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after closing: $(cat "$tmp/status")"
+
+  # An Esc typed behind a paste of other keys stops the run at the next move: pause 30 (0.9 s
+  # per move) and 3 discs; the keys arrive during the first pause, so the first move's look at
+  # the keys finds the Esc, and only the pending levels move (3 moves, not all 7).
+  start
+  for _ in $(seq 20); do keys -; done
+  wait_for "-   30   +"
+  keys Enter && sleep 0.3
+  keys -l abcdefghijkl && keys Escape
+  wait_for "Zeit (h:m:s):" 15
+  count=$(screen | grep -oE '^ *[0-9]+ Züge' | grep -oE '[0-9]+' || echo 0)
+  [ "$count" = 3 ] || fail "Esc behind 12 other keys: $count moves, not 3"
+  echo "ok: Esc behind 12 other keys stopped the animated run after $count moves"
+  keys x && wait_for "Der Turm von Hanoi"
+  keys Escape
+  expect_restored "Esc in the menu after a stopped animated run"
 
   start
   keys Enter && wait_for "  1AB   " 10

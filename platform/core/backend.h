@@ -51,6 +51,9 @@ class ConsoleBackend {
   virtual void write(const char* text, std::size_t n) = 0;
   virtual void clearScreen() = 0;
   virtual void flush() = 0;
+  // errno of the first write that failed, 0 while everything went out. After a failure the
+  // output is dropped: the runtime reports it once and ends the run.
+  virtual int writeError() const { return 0; }
   // Moves waiting keys into `keys`; with timeoutMs > 0 waits up to that long for input first.
   // False once the input has ended (end of file on a pipe, or no input at all) and no key is
   // left.

@@ -33,6 +33,18 @@ class KeyQueue {
     return k;
   }
   void clear() { head_ = count_ = 0; }
+  // Drops the keys before the first typed (not special) key `code`, which is then next; the
+  // keys after it keep their order. False, with nothing dropped, when none waits.
+  bool skipTo(unsigned char code) {
+    for (std::uint16_t i = 0; i < count_; ++i) {
+      const Key k = buffer_[(head_ + i) % buffer_.size()];
+      if (k.code != code || k.special) continue;
+      head_ = static_cast<std::uint16_t>((head_ + i) % buffer_.size());
+      count_ = static_cast<std::uint16_t>(count_ - i);
+      return true;
+    }
+    return false;
+  }
 
  private:
   std::array<Key, 256> buffer_{};

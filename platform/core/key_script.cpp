@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/cp1252.h"
+#include "platform/core/messages.h"
 #include "platform/core/options.h"
 #include "platform/core/utf8.h"
 
@@ -69,7 +70,7 @@ std::optional<std::string> parseKeyScript(const std::string& text, std::vector<S
   std::istringstream words(text);
   std::string word;
   auto bad = [](const std::string& w) {
-    return "unbekannter Eintrag \u201E" + w + "\u201C im Tastenskript.";
+    return "unbekannter Eintrag " + shown(w) + " im Tastenskript.";
   };
   while (words >> word) {
     std::string name = lower(word);
@@ -89,7 +90,9 @@ std::optional<std::string> parseKeyScript(const std::string& text, std::vector<S
       if (!n) return bad(word);
       out.push_back({ScriptItem::Kind::kWait, {}, *n, {}});
     } else if (colon != std::string::npos && word.size() > 1 && head == "shot") {
-      if (!canWrite(tail)) return "In \u201E" + tail + "\u201C kann nicht geschrieben werden.";
+      if (int problem = writeProblem(tail))
+        return "In " + shown(tail) + " kann nicht geschrieben werden (" + reasonText(problem) +
+               ").";
       out.push_back({ScriptItem::Kind::kShot, {}, 0, tail});
     } else if (name == "close") {
       out.push_back({ScriptItem::Kind::kClose, {}, 0, {}});

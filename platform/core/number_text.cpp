@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -23,13 +26,11 @@ void copyInto(const char* text, int length, char* s, std::size_t capacity) {
 }  // namespace
 
 void formatFixed(double x, int width, int decimals, char* s, std::size_t capacity) {
-  // Field widths and decimals beyond what any buffer holds are cut back, so the text stays
-  // within the scratch buffer; a huge value is written in full and then cut to the buffer.
-  width = std::clamp(width, 0, 64);
-  decimals = std::clamp(decimals, 0, 30);
-  char text[400];
-  int length = std::snprintf(text, sizeof text, "%*.*f", width, decimals, x);
-  copyInto(text, std::min<int>(length, sizeof text - 1), s, capacity);
+  // Any width and number of decimals the operation takes (16 bits) is written in full, straight
+  // into the buffer; what does not fit is cut. Negative ones mean none (printf would read a
+  // negative width as left-aligned).
+  if (capacity == 0) return;
+  std::snprintf(s, capacity, "%*.*f", std::max(width, 0), std::max(decimals, 0), x);
 }
 
 std::string_view integerText(std::int32_t v, int width, IntegerText& room) {
@@ -57,25 +58,42 @@ double parseNumber(const char* s, std::size_t n) {
   std::size_t i = 0;
   while (i < n && s[i] == ' ') ++i;
   while (n > i && s[n - 1] == ' ') --n;
-  char text[64];
-  std::size_t length = 0, digits = 0, points = 0;
-  if (i < n && (s[i] == '+' || s[i] == '-')) text[length++] = s[i++];
-  for (; i < n; ++i) {
-    char c = s[i];
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::size_t digits = 0, points = 0, comma = n, leadingNonZero = n;
+  for (std::size_t at = i; at < n; ++at) {
+    const char c = s[at];
     if (c >= '0' && c <= '9') {
       ++digits;
+      if (c != '0' && points == 0 && leadingNonZero == n) leadingNonZero = at;
     } else if (c == '.' || c == ',') {
       if (++points > 1) return notANumber;
-      c = '.';
+      if (c == ',') comma = at;
     } else {
       return notANumber;
     }
-    if (length == sizeof text - 1) return notANumber;
-    text[length++] = c;
   }
   if (digits == 0) return notANumber;
-  text[length] = 0;
-  return std::strtod(text, nullptr);
+  // Any length: a number text as long as its buffer reads back. Only a decimal comma needs a
+  // copy with a point in its place (from_chars knows no comma, and no locale).
+  std::string withPoint;
+  const char* first = s + i;
+  const char* last = s + n;
+  if (comma != n) {
+    withPoint.assign(first, last);
+    withPoint[comma - i] = '.';
+    first = withPoint.data();
+    last = first + withPoint.size();
+  }
+  double value = 0;
+  const std::from_chars_result read = std::from_chars(first, last, value, std::chars_format::fixed);
+  if (read.ec == std::errc::result_out_of_range) {
+    // Beyond the doubles: too large when a digit before the point is not 0, else too small.
+    value = leadingNonZero != n ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (read.ec != std::errc() || read.ptr != last) {
+    return notANumber;
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-// x like printf's "%*.*f" into s (capacity bytes, always ending in a 0 byte, cut to fit).
+// x like printf's "%*.*f" into s (capacity bytes, always ending in a 0 byte, cut to fit), for
+// every width and number of decimals an int holds; negative ones count as 0. A text that fits
+// reads back with parseNumber to within half a unit of its last decimal.
 void formatFixed(double x, int width, int decimals, char* s, std::size_t capacity);
 
 // Scratch room of integerText: a 32-bit integer in up to 32 columns.
@@ -22,7 +24,8 @@ std::string_view integerText(std::int32_t v, int width, IntegerText& room);
 // v in decimal into s (capacity bytes, always ending in a 0 byte, cut to fit).
 void formatInteger(std::int32_t v, char* s, std::size_t capacity);
 
-// Blanks around, a sign, digits, one decimal point or comma; anything else gives NaN.
+// Blanks around, a sign, digits, one decimal point or comma; anything else gives NaN. Any
+// length; the nearest double (infinity or 0 beyond their range).
 // Pre: s holds n bytes (need not end in 0).
 double parseNumber(const char* s, std::size_t n);
 

@@ -1,14 +1,16 @@
 // options.cpp - parsing of the command line; every message is German and names the option.
 #include "platform/core/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/key_script.h"
+#include "platform/core/messages.h"
 
 namespace platform {
 
@@ -23,16 +25,59 @@ std::optional<int> parseClock(const std::string& text) {
   return h * 3600 + m * 60 + s;
 }
 
-bool canWrite(const std::string& path) {
-  if (path.empty()) return false;
-  if (::access(path.c_str(), F_OK) == 0) return ::access(path.c_str(), W_OK) == 0;
+int writeProblem(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  struct stat found {};
+  if (::stat(path.c_str(), &found) == 0) {
+    if (S_ISDIR(found.st_mode)) return EISDIR;
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+  }
+  if (errno != ENOENT) return errno;
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+std::optional<std::string> readKeyFile(const std::string& path, std::string& text) {
+  const std::string named = "Die Tastendatei " + shown(path);
+  auto unreadable = [&](int errnum) {
+    return named + " l\u00E4sst sich nicht lesen: " + reasonText(errnum) + ".";
+  };
+  // Not blocking: a FIFO or a terminal is refused below, never waited for.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return unreadable(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat found {};
+  if (::fstat(fd, &found) != 0) return unreadable(errno);
+  if (S_ISDIR(found.st_mode)) return unreadable(EISDIR);
+  if (!S_ISREG(found.st_mode)) return named + " ist keine gew\u00F6hnliche Datei.";
+  const std::string tooBig = named + " ist gr\u00F6\u00DFer als 1 MB.";
+  if (found.st_size > kKeyFileLimit) return tooBig;
+  // Read one byte past the limit: a file that grows meanwhile is still caught.
+  text.assign(static_cast<std::size_t>(kKeyFileLimit) + 1, '\0');
+  std::size_t length = 0;
+  while (length < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      text.clear();
+      return unreadable(errno);
+    }
+    length += static_cast<std::size_t>(n);
+  }
+  text.resize(length);
+  if (length > static_cast<std::size_t>(kKeyFileLimit)) {
+    text.clear();
+    return tooBig;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> parseOptions(int argc, const char* const* argv, Options& out) {
-  auto quoted = [](const std::string& s) { return "\u201E" + s + "\u201C"; };
   std::string keysText;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
@@ -50,55 +95,53 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv, Optio
       value = argv[++i];
       return true;
     };
-    auto missing = [&] { return "Option " + option + " braucht einen Wert."; };
+    auto missing = [&] { return "Option " + shown(option) + " braucht einen Wert."; };
+    auto cannotWrite = [&](int errnum) {
+      return option + ": In " + shown(value) + " kann nicht geschrieben werden (" +
+             reasonText(errnum) + ").";
+    };
+    // A switch takes no value: "--mute=no" must not mute.
+    bool* const switches[] = {&out.help, &out.version, &out.headless, &out.realtime, &out.mute};
+    const char* const switchNames[] = {"--help", "--version", "--headless", "--realtime", "--mute"};
+    bool* flag = option == "-h" ? &out.help : nullptr;
+    for (std::size_t s = 0; s < std::size(switches); ++s)
+      if (option == switchNames[s]) flag = switches[s];
 
-    if (option == "--help" || option == "-h") {
-      out.help = true;
-    } else if (option == "--version") {
-      out.version = true;
-    } else if (option == "--headless") {
-      out.headless = true;
-    } else if (option == "--realtime") {
-      out.realtime = true;
-    } else if (option == "--mute") {
-      out.mute = true;
+    if (flag) {
+      if (hasValue)
+        return "Option " + shown(option) + " nimmt keinen Wert, auch nicht " + shown(value) + ".";
+      *flag = true;
     } else if (option == "--keys") {
       if (!needValue()) return missing();
       keysText = value;
       out.haveKeys = true;
     } else if (option == "--keys-file") {
       if (!needValue()) return missing();
-      std::ifstream file(value);
-      if (!file) return "Die Tastendatei " + quoted(value) + " l\u00E4sst sich nicht lesen.";
-      std::stringstream text;
-      text << file.rdbuf();
-      keysText = text.str();
+      if (auto error = readKeyFile(value, keysText)) return error;
       out.haveKeys = true;
     } else if (option == "--screenshot") {
       if (!needValue()) return missing();
-      if (!canWrite(value))
-        return "--screenshot: In " + quoted(value) + " kann nicht geschrieben werden.";
+      if (int problem = writeProblem(value)) return cannotWrite(problem);
       out.screenshot = value;
     } else if (option == "--text-log") {
       if (!needValue()) return missing();
-      if (!canWrite(value))
-        return "--text-log: In " + quoted(value) + " kann nicht geschrieben werden.";
+      if (int problem = writeProblem(value)) return cannotWrite(problem);
       out.textLog = value;
     } else if (option == "--clock") {
       if (!needValue()) return missing();
       out.clockSeconds = parseClock(value);
       if (!out.clockSeconds)
         return "--clock erwartet eine Uhrzeit HH:MM:SS (00:00:00 bis 23:59:59), nicht " +
-               quoted(value) + ".";
+               shown(value) + ".";
     } else if (option == "--speed") {
       if (!needValue()) return missing();
       char* end = nullptr;
       double speed = std::strtod(value.c_str(), &end);
       if (value.empty() || *end != 0 || !(speed > 0) || speed > 1e9)
-        return "--speed erwartet eine Zahl gr\u00F6\u00DFer als 0, nicht " + quoted(value) + ".";
+        return "--speed erwartet eine Zahl gr\u00F6\u00DFer als 0, nicht " + shown(value) + ".";
       out.speed = speed;
     } else {
-      return "Unbekannte Option " + quoted(option) + " (--help zeigt alle Optionen).";
+      return "Unbekannte Option " + shown(option) + " (--help zeigt alle Optionen).";
     }
   }
   if (out.haveKeys) {

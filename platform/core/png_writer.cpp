@@ -1,24 +1,67 @@
 // png_writer.cpp - the picture as an 800 x 650 RGB PNG, top row first, through libpng.
+//
+// libpng's own error and warning output is replaced: its texts are English and its default
+// write function does not keep errno. A failure is reported once, in German, with the reason.
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 
+#include "platform/core/messages.h"
 #include "platform/core/runtime.h"
 
 namespace platform {
+namespace {
 
-bool writeScreenshot(const std::string& path) {
+struct Target {
+  std::FILE* file;
+  int errnum = 0;  // of the first failed write; 0 for a failure inside libpng
+};
+
+void writeBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* target = static_cast<Target*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, length, target->file) != length) {
+    target->errnum = errno != 0 ? errno : EIO;
+    png_error(png, "write");
+  }
+}
+
+void flushBytes(png_structp png) {
+  auto* target = static_cast<Target*>(png_get_io_ptr(png));
+  if (std::fflush(target->file) != 0) {
+    target->errnum = errno != 0 ? errno : EIO;
+    png_error(png, "flush");
+  }
+}
+
+// Pre: called by libpng only, which then never returns to its caller.
+[[noreturn]] void onPngError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// The rows of the picture, top first. False on any failure; target.errnum says why, if known.
+bool encode(Target& target) {
   Runtime& rt = runtime();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
   png_structp png =
-      file ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = info != nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    target.errnum = ENOMEM;
+    return false;
+  }
   static std::array<png_byte, Picture::kWidth * 3> row;
-  if (ok && setjmp(png_jmpbuf(png))) ok = false;
-  if (ok) {
-    png_init_io(png, file);
+  bool ok = true;
+  if (setjmp(png_jmpbuf(png))) {
+    ok = false;
+  } else {
+    png_set_write_fn(png, &target, writeBytes, flushBytes);
     png_set_IHDR(png, info, Picture::kWidth, Picture::kHeight, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -33,11 +76,39 @@ bool writeScreenshot(const std::string& path) {
     }
     png_write_end(png, nullptr);
   }
-  if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-  if (file && std::fclose(file) != 0) ok = false;
+  png_destroy_write_struct(&png, &info);
+  return ok;
+}
+
+}  // namespace
+
+bool writeScreenshot(const std::string& path) {
+  Runtime& rt = runtime();
+  Target target{std::fopen(path.c_str(), "wb")};
+  bool ok = false;
+  if (!target.file) {
+    target.errnum = errno;
+  } else {
+    ok = encode(target);
+    if (std::fflush(target.file) != 0 && ok) {
+      ok = false;
+      target.errnum = errno;
+    }
+    struct stat written {};
+    const bool regular = ::fstat(fileno(target.file), &written) == 0 && S_ISREG(written.st_mode);
+    if (std::fclose(target.file) != 0 && ok) {
+      ok = false;
+      target.errnum = errno;
+    }
+    // A cut-off picture is no picture: it goes (a device such as /dev/full stays, of course).
+    if (!ok && regular) ::unlink(path.c_str());
+  }
   if (!ok) {
-    std::fprintf(stderr, "%s: Das Bild \u201E%s\u201C lie\u00DF sich nicht schreiben.\n",
-                 rt.programName.c_str(), path.c_str());
+    rt.outputFailed = true;
+    std::fprintf(
+        stderr, "%s: Das Bild %s lie\u00DF sich nicht schreiben: %s.\n", rt.programName.c_str(),
+        shown(path).c_str(),
+        target.errnum != 0 ? reasonText(target.errnum).c_str() : "Fehler beim Kodieren als PNG");
   }
   return ok;
 }

@@ -1,6 +1,6 @@
-// raster.cpp - the rasteriser. Everything works in 64-bit so that 16-bit input far off the
-// picture cannot overflow; lines are clipped to the picture's rows and columns cheaply by
-// skipping the stretch that lies outside.
+// raster.cpp - the rasteriser. Everything works in 64-bit (a line's set-up in 128) so that input
+// anywhere in the int range cannot overflow; lines are clipped to the picture before they are
+// walked.
 #include "platform/core/raster.h"
 
 #include <algorithm>
@@ -16,32 +16,72 @@ void drawDot(Picture& pic, int x, int y, Pixel colour) {
   if (Picture::inside(x, y)) pic.set(x, y, colour);
 }
 
+// The pixels are those of the Bresenham walk from the left end (the lower one on a vertical
+// line): with dx = |x2 - x1| >= dy = |y2 - y1|, the pixel a steps along x lies
+// b(a) = floor((2 dy a + dx) / (2 dx)) steps along y (rounding halves away from the start),
+// and the same with x and y exchanged when dy > dx. So the walk can start at the first step
+// that is on the picture and stop after the last: its cost is the visible part, at most one
+// step per column or row, whatever the ends. The set-up works in 128 bits, as 2 dy a needs 65.
 void drawLine(Picture& pic, int x1, int y1, int x2, int y2, Pixel colour) {
-  // Walk from the lower-left end so that both orders of the ends give the same pixels.
   if (x2 < x1 || (x2 == x1 && y2 < y1)) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  std::int64_t dx = std::int64_t{x2} - x1,
-               dy = -(std::int64_t{y2} > y1 ? std::int64_t{y2} - y1 : std::int64_t{y1} - y2);
-  int sy = y1 < y2 ? 1 : -1;
-  std::int64_t err = dx + dy;
-  std::int64_t x = x1, y = y1;
-  // Lines far off the picture: nothing to draw.
-  if (std::max<std::int64_t>(x1, x2) < 0 || std::min<std::int64_t>(x1, x2) >= Picture::kWidth ||
-      std::max<std::int64_t>(y1, y2) < 0 || std::min<std::int64_t>(y1, y2) >= Picture::kHeight)
-    return;
-  for (;;) {
+  using Wide = __int128;
+  const std::int64_t dx = std::int64_t{x2} - x1;
+  const std::int64_t dy = y2 >= y1 ? std::int64_t{y2} - y1 : std::int64_t{y1} - y2;
+  const int sy = y2 >= y1 ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  // Major axis: the one stepped every time. Minor offsets grow by `rise` per `run`.
+  const std::int64_t run = xMajor ? dx : dy, rise = xMajor ? dy : dx;
+  const std::int64_t major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
+  const int majorStep = xMajor ? 1 : sy, minorStep = xMajor ? sy : 1;
+  const std::int64_t majorSize = xMajor ? Picture::kWidth : Picture::kHeight;
+  const std::int64_t minorSize = xMajor ? Picture::kHeight : Picture::kWidth;
+
+  // Steps a in [0, run] whose major coordinate is on the picture.
+  auto stepsTo = [&](std::int64_t coordinate, int step) {
+    return step > 0 ? coordinate - major0 : major0 - coordinate;
+  };
+  std::int64_t aLow =
+      std::max<std::int64_t>(0, std::min(stepsTo(0, majorStep), stepsTo(majorSize - 1, majorStep)));
+  std::int64_t aHigh = std::min<std::int64_t>(
+      run, std::max(stepsTo(0, majorStep), stepsTo(majorSize - 1, majorStep)));
+  if (aLow > aHigh) return;
+
+  // The minor offsets b (0 .. rise) whose coordinate is on the picture.
+  const std::int64_t bFirst = minorStep > 0 ? -minor0 : minor0 - (minorSize - 1);
+  const std::int64_t bLast = minorStep > 0 ? minorSize - 1 - minor0 : minor0;
+  if (rise == 0) {
+    if (bFirst > 0 || bLast < 0) return;
+  } else {
+    // b(a) >= B  <=>  a >= ceil((2 run B - run) / (2 rise)); b(a) <= B  <=>  a < that for B + 1.
+    auto firstStepReaching = [&](std::int64_t b) -> Wide {
+      const Wide numerator = Wide{2} * run * b - run, denominator = Wide{2} * rise;
+      Wide q = numerator / denominator;
+      if (numerator % denominator != 0 && numerator > 0) ++q;
+      return q;
+    };
+    const Wide from = firstStepReaching(bFirst), to = firstStepReaching(bLast + 1) - 1;
+    if (from > aLow) aLow = from > aHigh ? aHigh + 1 : static_cast<std::int64_t>(from);
+    if (to < aHigh) aHigh = to < aLow ? aLow - 1 : static_cast<std::int64_t>(to);
+    if (aLow > aHigh) return;
+  }
+
+  // Walk: numerator 2 rise a + run, quotient b, remainder kept below 2 run.
+  const std::int64_t twoRun = 2 * run, twoRise = 2 * rise;
+  const Wide start = Wide{twoRise} * aLow + run;
+  std::int64_t b = run == 0 ? 0 : static_cast<std::int64_t>(start / twoRun);
+  std::int64_t remainder = run == 0 ? 0 : static_cast<std::int64_t>(start % twoRun);
+  for (std::int64_t a = aLow; a <= aHigh; ++a) {
+    const std::int64_t major = major0 + (majorStep > 0 ? a : -a);
+    const std::int64_t minor = minor0 + (minorStep > 0 ? b : -b);
+    const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
     if (Picture::inside(x, y)) pic.set(static_cast<int>(x), static_cast<int>(y), colour);
-    if (x == x2 && y == y2) break;
-    std::int64_t e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      ++x;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
+    remainder += twoRise;
+    while (remainder >= twoRun && run != 0) {
+      remainder -= twoRun;
+      ++b;
     }
   }
 }

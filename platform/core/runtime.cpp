@@ -5,7 +5,12 @@
 // the queue and, at most once per ms, pumps the backends' events.
 #include "platform/core/runtime.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/core/cp1252.h"
+#include "platform/core/messages.h"
 
 namespace platform {
 namespace {
@@ -45,8 +50,9 @@ void pump(int timeoutMs, bool waiting) {
   Runtime& rt = runtime();
   if (rt.windowOpen && rt.consoleStarted) {
     pollWindow(0);
-    bool consoleOpen = true;
-    if (rt.keys.empty()) consoleOpen = pollConsole(timeoutMs, waiting);
+    // With keys waiting, a look at the console without a wait: what was typed behind them (an
+    // Esc, say) joins the queue too.
+    const bool consoleOpen = pollConsole(rt.keys.empty() ? timeoutMs : 0, waiting);
     // An ended console input returns at once: the window waits instead, or the wait would spin.
     if (rt.windowOpen) pollWindow(consoleOpen || !rt.keys.empty() ? 0 : timeoutMs);
   } else if (rt.windowOpen) {
@@ -65,7 +71,10 @@ void frameWork(std::int64_t now) {
     rt.window->present(rt.picture);
     rt.dirty = false;
   }
-  if (rt.consoleStarted) rt.console->flush();
+  if (rt.consoleStarted) {
+    rt.console->flush();
+    checkConsoleOutput(true);
+  }
 }
 
 // While the program is held its work stops here: no pacing time passes until the window is
@@ -81,7 +90,10 @@ void waitWhileHeld() {
 void waitForInput(int timeoutMs) {
   Runtime& rt = runtime();
   presentNow();
-  if (rt.consoleStarted) rt.console->flush();
+  if (rt.consoleStarted) {
+    rt.console->flush();
+    checkConsoleOutput(true);
+  }
   pump(timeoutMs, true);
   rt.clock.catchUp();
 }
@@ -139,6 +151,20 @@ void beforePacingSleep() {
   waitWhileHeld();
 }
 
+// After each log line: the first failure is kept, and the log takes nothing more.
+void noteLogError() {
+  Runtime& rt = runtime();
+  if (std::ferror(rt.textLog)) rt.textLogError = errno != 0 ? errno : EIO;
+}
+
+// The name of the file behind standard output, for a message; empty when unknown.
+std::string standardOutputName() {
+  char path[512];
+  const ssize_t n = ::readlink("/proc/self/fd/1", path, sizeof path);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path || path[0] != '/') return {};
+  return std::string(path, static_cast<std::size_t>(n));
+}
+
 }  // namespace
 
 void resetRuntime() {
@@ -183,12 +209,14 @@ void windowClosedByUser() {
 
 void logEvent(const char* event) {
   Runtime& rt = runtime();
-  if (rt.textLog) std::fprintf(rt.textLog, "%s\n", event);
+  if (!rt.textLog || rt.textLogError) return;
+  std::fprintf(rt.textLog, "%s\n", event);
+  noteLogError();
 }
 
 void logText(int x, int y, const char* text, std::size_t n) {
   Runtime& rt = runtime();
-  if (!rt.textLog) return;
+  if (!rt.textLog || rt.textLogError) return;
   std::fprintf(rt.textLog, "text\t%d\t%d\t", x, y);
   Utf8Writer<256> utf8;
   auto toLog = [&rt](const char* bytes, std::size_t length) {
@@ -197,6 +225,38 @@ void logText(int x, int y, const char* text, std::size_t n) {
   utf8.write(text, n, toLog);
   utf8.drain(toLog);
   std::fputc('\n', rt.textLog);
+  noteLogError();
+}
+
+void checkConsoleOutput(bool mayEnd) {
+  Runtime& rt = runtime();
+  if (!rt.consoleStarted || rt.consoleFailureReported) return;
+  const int error = rt.console->writeError();
+  if (error == 0) return;
+  rt.consoleFailureReported = true;
+  // A closed pipe (the reader, say `head`, has all it wants) is a quiet end.
+  if (error != EPIPE) {
+    rt.outputFailed = true;
+    const std::string name = error == EBADF ? std::string() : standardOutputName();
+    std::fprintf(stderr, "%s: Die Standardausgabe%s lie\u00DF sich nicht schreiben: %s.\n",
+                 rt.programName.c_str(), name.empty() ? "" : (" " + shown(name)).c_str(),
+                 reasonText(error).c_str());
+  }
+  if (mayEnd) endProgram(error == EPIPE ? kExitOk : kExitFailed);
+}
+
+void closeTextLog() {
+  Runtime& rt = runtime();
+  if (!rt.textLog) return;
+  if (!rt.textLogError) noteLogError();
+  if (std::fclose(rt.textLog) != 0 && !rt.textLogError) rt.textLogError = errno;
+  rt.textLog = nullptr;
+  if (rt.textLogError) {
+    rt.outputFailed = true;
+    std::fprintf(stderr, "%s: Das Textprotokoll %s lie\u00DF sich nicht schreiben: %s.\n",
+                 rt.programName.c_str(), shown(rt.options.textLog).c_str(),
+                 reasonText(rt.textLogError).c_str());
+  }
 }
 
 ConsoleBackend& console() {
@@ -210,6 +270,7 @@ ConsoleBackend& console() {
 
 bool keyPressed() {
   Runtime& rt = runtime();
+  checkConsoleOutput(true);
   bool idle = rt.activity == rt.activityAtLastPoll;
   rt.activityAtLastPoll = rt.activity;
   if (rt.script) return scriptKeyPressed(idle);
@@ -230,6 +291,7 @@ bool keyPressed() {
 
 Key readKey() {
   Runtime& rt = runtime();
+  checkConsoleOutput(true);
   if (rt.script) return scriptReadKey();
   while (rt.keys.empty()) waitForInput(kReadWaitMs);
   return rt.keys.pop();

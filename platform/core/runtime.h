@@ -51,7 +51,13 @@ struct Runtime {
   std::int64_t lastPresentNs = 0;
   std::int64_t lastPumpNs = 0;
 
-  std::FILE* textLog = nullptr;
+  std::FILE* textLog = nullptr;  // line-buffered: complete up to the last event, even when a
+                                 // signal ends the run
+  int textLogError = 0;          // errno of its first failed write; nothing is written after it
+
+  // A file the user asked for could not be written (reported on stderr): the exit status is 1.
+  bool outputFailed = false;
+  bool consoleFailureReported = false;
 };
 
 // Inline: every drawing call, console write and key poll asks for it. The state lives to the
@@ -99,9 +105,17 @@ void flushKeys();
 // The console, started on first use.
 ConsoleBackend& console();
 
+// Reports a failed console write once, in German. With mayEnd the run then ends (status 1, or 0
+// when the reader of a pipe has gone); without, only the exit status is set.
+void checkConsoleOutput(bool mayEnd);
+
+// Closes the text log and reports a failed write to it; at the end of a run.
+void closeTextLog();
+
 // Shows the picture now if it changed (before a wait).
 void presentNow();
-// Writes the picture as PNG; false (with a German message on stderr) when it cannot.
+// Writes the picture as PNG; false when it cannot, with a German message on stderr naming the
+// file and the reason, and the exit status set to 1.
 bool writeScreenshot(const std::string& path);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/core/cp1252.h"
 
 namespace platform {
@@ -33,24 +35,30 @@ class HeadlessConsole final : public ConsoleBackend {
   void start() override {}
   void stop() override { flush(); }
   void write(const char* text, std::size_t n) override {
-    utf8_.write(text, n, ToStream{out_});
+    utf8_.write(text, n, ToStream{this});
     if (interactive_) flush();
   }
   void clearScreen() override { write("\f", 1); }
   void flush() override {
-    utf8_.drain(ToStream{out_});
-    std::fflush(out_);
+    utf8_.drain(ToStream{this});
+    if (error_ == 0 && std::fflush(out_) != 0) error_ = errno != 0 ? errno : EIO;
   }
+  int writeError() const override { return error_; }
   // A headless run has no console input: its keys come from the key script.
   bool pollKeys(KeyQueue&, int) override { return false; }
 
  private:
+  // After a failed write the text is dropped: the runtime ends the run.
   struct ToStream {
-    std::FILE* out;
-    void operator()(const char* bytes, std::size_t n) const { std::fwrite(bytes, 1, n, out); }
+    HeadlessConsole* console;
+    void operator()(const char* bytes, std::size_t n) const {
+      if (console->error_ == 0 && std::fwrite(bytes, 1, n, console->out_) != n)
+        console->error_ = errno != 0 ? errno : EIO;
+    }
   };
 
   std::FILE* out_;
+  int error_ = 0;
   const bool interactive_;
   Utf8Writer<65536> utf8_;
 };

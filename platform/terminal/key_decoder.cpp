@@ -5,6 +5,9 @@
 //                             make the sequence one we do not understand); final 0x40..0x7E
 //   SS3  ESC O params final   application cursor and keypad keys
 //   ESC [ [ letter            Linux console F1..F5
+//   ESC [ M b x y             X10 mouse report: three bytes of any value follow, dropped
+//   ESC ] P X ^ _ ... ST      control strings, ended by BEL or ESC \ (ST), cancelled by CAN
+//                             or SUB, broken off by any other control character; dropped
 // Any other byte inside a sequence (a control character, a non-ASCII byte) ends it unread:
 // the sequence is dropped and the byte is read afresh, so an Esc or Enter is never lost.
 #include "platform/terminal/key_decoder.h"
@@ -88,12 +91,14 @@ void KeyDecoder::expire(Millis now, KeyQueue& keys) {
   if (state_ == State::kEsc && now - escAt_ >= kEscDelay) {
     keys.push(key::kEsc);
     state_ = State::kText;
+    escEndsString_ = false;
   }
 }
 
 void KeyDecoder::finish(KeyQueue& keys) {
   if (state_ == State::kEsc) keys.push(key::kEsc);
   state_ = State::kText;
+  escEndsString_ = false;
   utf8_.reset();
   afterCr_ = false;
 }
@@ -108,6 +113,17 @@ bool KeyDecoder::step(unsigned char b, Millis now, KeyQueue& keys) {
     case State::kText:
       return stepText(b, now, keys);
     case State::kEsc:
+      if (escEndsString_) {
+        escEndsString_ = false;
+        if (b == '\\') {
+          state_ = State::kText;
+          return true;
+        }
+      }
+      if (b == ']' || b == 'P' || b == 'X' || b == '^' || b == '_') {
+        state_ = State::kControlString;
+        return true;
+      }
       if (b == '[' || b == 'O') {
         state_ = b == '[' ? State::kCsi : State::kSs3;
         firstParameter_ = 0;
@@ -128,8 +144,31 @@ bool KeyDecoder::step(unsigned char b, Millis now, KeyQueue& keys) {
       return true;
     case State::kUtf8:
       return stepUtf8(b, keys);
+    case State::kMouseX10:
+      if (--mouseBytesLeft_ == 0) state_ = State::kText;
+      return true;
+    case State::kControlString:
+      return stepControlString(b, now);
   }
   return true;
+}
+
+bool KeyDecoder::stepControlString(unsigned char b, Millis now) {
+  if (b >= 0x20) return true;
+  state_ = State::kText;
+  switch (b) {
+    case kEscByte:  // perhaps ST, ESC and a backslash; else an Esc key, read as such
+      state_ = State::kEsc;
+      escAt_ = now;
+      escEndsString_ = true;
+      return true;
+    case 0x07:  // BEL
+    case 0x18:  // CAN
+    case 0x1A:  // SUB
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool KeyDecoder::stepText(unsigned char b, Millis now, KeyQueue& keys) {
@@ -179,6 +218,11 @@ bool KeyDecoder::stepSequence(unsigned char b, KeyQueue& keys) {
   }
   if (b == '[' && atStart && state_ == State::kCsi) {
     state_ = State::kLinuxFKey;
+    return true;
+  }
+  if (b == 'M' && atStart && state_ == State::kCsi) {
+    state_ = State::kMouseX10;
+    mouseBytesLeft_ = 3;
     return true;
   }
   if (b >= 0x20 && b <= 0x3F) {  // private markers (<, ?), sub-parameters (:), intermediates

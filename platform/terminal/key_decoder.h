@@ -18,9 +18,13 @@ namespace platform {
 
 // Enter, Esc, Backspace, Tab and typed characters are pushed with special = false; cursor,
 // Home, End, Page and F keys with special = true. Dropped whole, never passed on as stray
-// bytes: sequences not understood (Insert, Delete, F3, mouse reports), control characters
+// bytes: sequences not understood (Insert, Delete, F3), mouse reports of every kind (X10
+// ESC [ M and three bytes, SGR ESC [ < ... M, urxvt ESC [ b ; x ; y M), control strings
+// (ESC ] ... BEL or ESC \, and likewise ESC P, ESC X, ESC ^, ESC _), control characters
 // other than Enter (CR, LF, or CR LF once), Tab and Backspace (BS, DEL), malformed UTF-8,
-// and characters that have no Windows-1252 code.
+// and characters that have no Windows-1252 code. A control string ends at the first other
+// control character too, which is then read as a key: Alt+] followed by typing loses at most
+// the characters up to the next Enter, never the Enter or an Esc.
 class KeyDecoder {
  public:
   using Millis = std::chrono::milliseconds;
@@ -46,17 +50,29 @@ class KeyDecoder {
   std::optional<Millis> escDueIn(Millis now) const;
 
  private:
-  enum class State : unsigned char { kText, kEsc, kCsi, kLinuxFKey, kSs3, kUtf8 };
+  enum class State : unsigned char {
+    kText,
+    kEsc,
+    kCsi,
+    kLinuxFKey,
+    kSs3,
+    kUtf8,
+    kMouseX10,       // the three bytes after ESC [ M
+    kControlString,  // after ESC ] (OSC), ESC P (DCS), ESC X, ESC ^, ESC _
+  };
 
   // False when `b` ends the sequence in progress without belonging to it: read it again.
   bool step(unsigned char b, Millis now, KeyQueue& keys);
   bool stepText(unsigned char b, Millis now, KeyQueue& keys);
   bool stepSequence(unsigned char b, KeyQueue& keys);
   bool stepUtf8(unsigned char b, KeyQueue& keys);
+  bool stepControlString(unsigned char b, Millis now);
 
   State state_ = State::kText;
-  bool afterCr_ = false;  // the last byte was a CR: an LF right after it is the same Enter
-  Millis escAt_{};        // when the Esc in progress was read
+  bool afterCr_ = false;        // the last byte was a CR: an LF right after it is the same Enter
+  Millis escAt_{};              // when the Esc in progress was read
+  bool escEndsString_ = false;  // (kEsc) the Esc ended a control string: ESC \ is its end
+  int mouseBytesLeft_ = 0;      // (kMouseX10)
 
   // Invariant (kCsi, kSs3): no byte other than digits and ';' seen while understood_.
   int firstParameter_ = 0;  // capped, so that endless digits cannot overflow it

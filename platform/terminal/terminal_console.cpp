@@ -90,6 +90,7 @@ class TerminalConsole final : public ConsoleBackend {
     output_.drain(sink());
   }
   bool pollKeys(KeyQueue& keys, int timeoutMs) override;
+  int writeError() const override { return writeError_; }
 
  private:
   static constexpr std::string_view kClear = "\x1b[H\x1b[2J";
@@ -112,6 +113,7 @@ class TerminalConsole final : public ConsoleBackend {
   const bool inputIsTerminal_;
   const bool outputIsTerminal_;
   bool rawMode_ = false;
+  int writeError_ = 0;  // errno of the first failed write; nothing is written after it
 
   KeyDecoder decoder_;
   KeyQueue staged_;  // decoded, not yet taken by the caller
@@ -177,18 +179,19 @@ void TerminalConsole::repaint() {
   output_.drain(sink());
 }
 
-// A closed pipe or a hung-up terminal takes nothing more: what is left is dropped.
+// A closed pipe, a full disk or a hung-up terminal takes nothing more: what is left is dropped,
+// and the runtime hears of it through writeError().
 void TerminalConsole::writeOut(const char* bytes, std::size_t length) {
   std::size_t done = 0;
-  while (done < length) {
+  while (done < length && writeError_ == 0) {
     const ssize_t n = ::write(outputFd_, bytes + done, length - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd p{outputFd_, POLLOUT, 0};
       ::poll(&p, 1, -1);
-    } else if (n < 0 && errno != EINTR) {
-      break;
+    } else if (n == 0 || errno != EINTR) {
+      writeError_ = n == 0 ? EIO : errno;
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/messages.h"
 #include "platform/core/tests/support.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(KeyScript, BadItemsAreNamedInAGermanMessage) {
     std::vector<platform::ScriptItem> items;
     const auto error = platform::parseKeyScript(std::string("enter ") + item, items);
     ASSERT_TRUE(error.has_value()) << item;
-    EXPECT_NE(error->find(item), std::string::npos) << *error;
+    EXPECT_NE(error->find(platform::shown(item)), std::string::npos) << *error;
     EXPECT_NE(error->find("Tastenskript"), std::string::npos) << *error;
   }
   std::vector<platform::ScriptItem> items;

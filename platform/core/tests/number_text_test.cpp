@@ -61,6 +61,49 @@ TEST(FloatStrF, NeverWritesPastTheBuffer) {
   EXPECT_TRUE(one.guardIntact());
 }
 
+struct WideCase {
+  double x;
+  std::int16_t n, k;
+};
+
+// Every width and number of decimals the operation takes is written in full when the buffer
+// holds it, and the text reads back to within half a unit of its last decimal.
+TEST(FloatStrF, AnyWidthAndDecimalsAreWrittenInFullAndReadBack) {
+  for (const WideCase& c : {
+           WideCase{1e40, 0, 30},
+           WideCase{-1.5, 100, 1},
+           WideCase{0.1, 0, 40},
+           WideCase{2.5, 65, 31},
+           WideCase{-123.456, 3, 62},
+           WideCase{5e-324, 0, 400},
+           WideCase{1.7e308, 0, 2},
+           WideCase{1.0 / 3, 300, 200},
+       }) {
+    Guarded<1000> s;
+    Float_StrF(c.x, c.n, c.k, s.text);
+    char expected[1000];
+    std::snprintf(expected, sizeof expected, "%*.*f", c.n, c.k, c.x);
+    EXPECT_STREQ(s.text, expected) << c.x << " " << c.n << " " << c.k;
+    EXPECT_TRUE(s.guardIntact());
+    const double back = Float_Val(s.text);
+    EXPECT_LE(std::abs(back - c.x), 0.5 * std::pow(10.0, -c.k) + std::abs(c.x) * 1e-16)
+        << s.text << " read back as " << back;
+  }
+}
+
+TEST(FloatVal, NumbersOfAnyLengthAreRead) {
+  static char s[600];
+  const std::string digits = std::string(70, '1') + "," + std::string(100, '0') + "5";
+  std::snprintf(s, sizeof s, "  -%s  ", digits.c_str());
+  EXPECT_DOUBLE_EQ(Float_Val(s), -1.1111111111111111e69);
+  std::snprintf(s, sizeof s, "0.%s1", std::string(400, '0').c_str());
+  EXPECT_EQ(Float_Val(s), 0.0) << "below the smallest double";
+  std::snprintf(s, sizeof s, "%s", std::string(400, '9').c_str());
+  EXPECT_TRUE(std::isinf(Float_Val(s))) << "beyond the largest double";
+  std::snprintf(s, sizeof s, "%s x", std::string(100, '1').c_str());
+  EXPECT_TRUE(std::isnan(Float_Val(s)));
+}
+
 TEST(StringsStr, DecimalTextOfWholeNumbersCutToTheBuffer) {
   Guarded<10> s;
   Strings_Str(2, s.text);

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <string>
 
+#include "platform/core/raster.h"
 #include "platform/core/tests/support.h"
 
 namespace {
@@ -98,6 +102,66 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });
+
+// The pixels of the plain Bresenham walk from the left end, on the picture.
+Points walked(long long x1, long long y1, long long x2, long long y2) {
+  if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const long long dx = x2 - x1, dy = -std::llabs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  long long err = dx + dy;
+  Points out;
+  for (long long x = x1, y = y1;;) {
+    if (x >= 0 && x < 800 && y >= 0 && y < 650) out.emplace_back(x, y);
+    if (x == x2 && y == y2) break;
+    const long long e2 = 2 * err;
+    if (e2 >= dy) err += dy, ++x;
+    if (e2 <= dx) err += dx, y += sy;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+Points drawnOn(platform::Picture& picture) {
+  Points out;
+  for (int x = 0; x < 800; ++x)
+    for (int y = 0; y < 650; ++y)
+      if (picture.at(x, y) != platform::kWhite) out.emplace_back(x, y);
+  return out;
+}
+
+// Lines are clipped before they are walked (so that ends anywhere in the int range cost only the
+// visible part); the clipped line has exactly the pixels of the whole walk.
+TEST(ClippedLines, HaveThePixelsOfTheWholeWalk) {
+  static platform::Picture picture;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> near(-3000, 3800), far(-200000, 200000);
+  for (int i = 0; i < 400; ++i) {
+    const bool wide = i % 4 == 3;
+    const int x1 = wide ? far(random) : near(random), y1 = near(random);
+    const int x2 = near(random), y2 = wide ? far(random) : near(random);
+    picture.fill(platform::kWhite);
+    platform::drawLine(picture, x1, y1, x2, y2, platform::kBlack);
+    ASSERT_EQ(drawnOn(picture), walked(x1, y1, x2, y2))
+        << "(" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+  }
+  // Ends at the far edges of int: only the visible part is walked.
+  struct Far {
+    int x1, y1, x2, y2;
+    Points pixels;
+  };
+  Points column1;
+  for (int y = 0; y < 650; ++y) column1.emplace_back(1, y);
+  for (const Far& f :
+       {Far{INT_MIN, 100, INT_MAX, 100, row(100, 0, 799)},
+        Far{INT_MAX, INT_MAX, INT_MIN, INT_MIN, diagonal(650)},
+        Far{0, INT_MIN, 1, INT_MAX, column1}, Far{INT_MIN, INT_MAX, INT_MAX, INT_MIN, {}}}) {
+    picture.fill(platform::kWhite);
+    platform::drawLine(picture, f.x1, f.y1, f.x2, f.y2, platform::kBlack);
+    EXPECT_EQ(drawnOn(picture), f.pixels) << f.x1 << " " << f.y1 << " " << f.x2 << " " << f.y2;
+  }
+}
 
 // ---- Boxes and bars -------------------------------------------------------------------------
 

@@ -1,12 +1,19 @@
 // startup_test.cpp - the start-up sequence as a user meets it, run as a real process: help and
-// version, bad command lines, the end of a headless run with its screenshot and text log.
+// version, bad command lines and key files, the end of a headless run with its screenshot and
+// text log, outputs that cannot be written, and a run ended by a signal.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/tests/support.h"
@@ -26,10 +33,13 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
-ProbeRun runProbe(const std::vector<std::string>& args, const TempDir& dir) {
+// stdoutTo: the shell redirection of standard output ("" for a file read back into out).
+ProbeRun runProbe(const std::vector<std::string>& args, const TempDir& dir,
+                  const std::string& stdoutTo = "") {
   std::string command = STARTUP_PROBE;
   for (const std::string& a : args) command += " " + quoted(a);
-  command += " </dev/null >" + dir.file("out") + " 2>" + dir.file("err");
+  command += " </dev/null " + (stdoutTo.empty() ? ">" + dir.file("out") : stdoutTo) + " 2>" +
+             dir.file("err");
   ProbeRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -55,11 +65,45 @@ TEST(StartUp, HelpAndVersionEndWithStatus0WithoutRunningTheProgram) {
   EXPECT_EQ(version.out, "probe 1.0.0\n");
 }
 
+// What a message shows of the input is escaped and cut: it stays one short, clean line.
+void expectOneCleanLine(const std::string& err, const std::string& what) {
+  EXPECT_EQ(err.rfind("probe: ", 0), 0u) << what << ": " << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << what << ": one line: " << err;
+  EXPECT_LT(err.size(), 400u) << what;
+  for (unsigned char c : err.substr(0, err.size() - 1))
+    EXPECT_TRUE(c >= 0x20 && c != 0x7F)
+        << what << ": control character " << int{c} << " in " << err;
+  for (const char* english : {"libpng", "error", "Error", "No such", "denied"})
+    EXPECT_EQ(err.find(english), std::string::npos) << what << ": " << err;
+}
+
+// Files for the key-file cases: the largest allowed, one byte more, one bad word of 900 KB.
+class KeyFiles {
+ public:
+  KeyFiles() {
+    write("limit", std::string(1 << 20, ' ').replace(0, 5, "enter"));
+    write("over", std::string((1 << 20) + 1, ' '));
+    write("badword", "enter " + std::string(900'000, 'x') + "\x1b[31m");
+    write("unreadable", "enter");
+    ::chmod(dir_.file("unreadable").c_str(), 0);
+  }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_.file(name), std::ios::binary) << text;
+  }
+  TempDir dir_;
+};
+
 TEST(StartUp, BadCommandLinesGiveOneGermanLineAndStatus2AndRunNothing) {
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> said;
   };
+  const KeyFiles files;
+  TempDir folders;
+  const std::string folder = folders.file("");
   for (const Case& c : {
            Case{{"--clock", "25:00:00"}, {"--clock", "25:00:00", "Uhrzeit"}},
            Case{{"--clock", "9:00:00"}, {"--clock", "Uhrzeit"}},
@@ -75,6 +119,25 @@ TEST(StartUp, BadCommandLinesGiveOneGermanLineAndStatus2AndRunNothing) {
            Case{{"-x"}, {"-x", "Unbekannte Option"}},
            Case{{"--keys"}, {"--keys", "braucht einen Wert"}},
            Case{{"--clock"}, {"--clock", "braucht einen Wert"}},
+           // Switches take no value.
+           Case{{"--mute=no"}, {"--mute", "\u201Eno\u201C", "keinen Wert"}},
+           Case{{"--headless=no"}, {"--headless", "keinen Wert"}},
+           Case{{"--realtime=1"}, {"--realtime", "keinen Wert"}},
+           Case{{"--help=ja"}, {"--help", "keinen Wert"}},
+           Case{{"--version="}, {"--version", "keinen Wert"}},
+           // A key file is a regular, readable file of at most 1 MB.
+           Case{{"--keys-file", folder}, {"Tastendatei", "Ordner"}},
+           Case{{"--keys-file", "/dev/zero"}, {"/dev/zero", "keine gew\u00F6hnliche Datei"}},
+           Case{{"--keys-file", files.file("over")}, {"Tastendatei", "gr\u00F6\u00DFer als 1 MB"}},
+           // Written files and folders: a folder is no file.
+           Case{{"--screenshot", folder}, {"--screenshot", "Ordner"}},
+           Case{{"--text-log", folder}, {"--text-log", "Ordner"}},
+           Case{{"--keys", "shot:" + folder}, {"Ordner"}},
+           // Input in a message: control characters escaped, a long word cut.
+           Case{{"--keys", "a\x1b[31mROT"}, {"\u201Ea\\e[31mROT\u201C", "Tastenskript"}},
+           Case{{"--keys-file", files.file("badword")},
+                {"\u201Exxxxxxxxxx", "xx\u2026xx", "xx\\e[31m\u201C"}},
+           Case{{"--frobnicate\x7f\x9b"}, {"\\x7F\\x9B", "Unbekannte Option"}},
        }) {
     TempDir dir;
     std::vector<std::string> args = {"--headless", "--screenshot", dir.file("shot.png"),
@@ -84,10 +147,133 @@ TEST(StartUp, BadCommandLinesGiveOneGermanLineAndStatus2AndRunNothing) {
     const std::string what = c.args[0];
     EXPECT_EQ(run.status, 2) << what;
     EXPECT_EQ(run.out, "") << what << ": the program ran";
-    EXPECT_EQ(run.err.rfind("probe: ", 0), 0u) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    expectOneCleanLine(run.err, what);
     for (const std::string& s : c.said) EXPECT_NE(run.err.find(s), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("shot.png"))) << what;
+  }
+}
+
+TEST(StartUp, KeyFilesUpTo1MBAreRead) {
+  const KeyFiles files;
+  TempDir dir;
+  const ProbeRun run = runProbe({"--headless", "--keys-file", files.file("limit")}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "ProgMain\n\r");
+  // Root reads any file; the case needs an ordinary user.
+  if (::geteuid() != 0) {
+    const ProbeRun denied = runProbe({"--headless", "--keys-file", files.file("unreadable")}, dir);
+    EXPECT_EQ(denied.status, 2);
+    EXPECT_NE(denied.err.find("keine Berechtigung"), std::string::npos) << denied.err;
+  }
+}
+
+// A folder in which no file can be made: read-only for an ordinary user; for root (who may
+// write anywhere the permissions say no) /sys, where not even root can make a file.
+std::string folderWithoutWriting(const TempDir& dir) {
+  if (::geteuid() == 0) return "/sys";
+  const std::string folder = dir.file("readonly");
+  std::filesystem::create_directory(folder);
+  ::chmod(folder.c_str(), 0555);
+  return folder;
+}
+
+TEST(StartUp, OutputsThatCannotBeWrittenAreReportedInGermanWithTheirReason) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string stdoutTo;  // "" for a file
+    int status;
+    std::vector<std::string> said;
+  };
+  TempDir dir;
+  const std::string readOnly = folderWithoutWriting(dir);
+  // Root is told of a screenshot folder that takes no file only when the picture is written.
+  const int shotInReadOnly = ::geteuid() == 0 ? 1 : 2;
+  for (const Case& c : {
+           Case{"text log on a full device",
+                {"--text-log", "/dev/full"},
+                "",
+                1,
+                {"Textprotokoll", "\u201E/dev/full\u201C", "kein Platz mehr"}},
+           Case{"text log in a read-only folder",
+                {"--text-log", readOnly + "/x.log"},
+                "",
+                2,
+                {"--text-log", "x.log", "kann nicht geschrieben werden"}},
+           Case{"screenshot on a full device",
+                {"--screenshot", "/dev/full"},
+                "",
+                1,
+                {"Bild", "\u201E/dev/full\u201C", "kein Platz mehr"}},
+           Case{"screenshot in a read-only folder",
+                {"--screenshot", readOnly + "/x.png"},
+                "",
+                shotInReadOnly,
+                {"x.png", "schreiben"}},
+           Case{"shot: on a full device",
+                {"--keys", "shot:/dev/full x"},
+                "",
+                1,
+                {"Bild", "\u201E/dev/full\u201C", "kein Platz mehr"}},
+           Case{"console on a full device",
+                {},
+                ">/dev/full",
+                1,
+                {"Standardausgabe", "/dev/full", "kein Platz mehr"}},
+           Case{"console closed", {}, ">&-", 1, {"Standardausgabe", "geschlossen"}},
+       }) {
+    std::vector<std::string> args = {"--headless", "--keys", "x"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProbeRun run = runProbe(args, dir, c.stdoutTo);
+    EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+    expectOneCleanLine(run.err, c.what);
+    for (const std::string& s : c.said)
+      EXPECT_NE(run.err.find(s), std::string::npos) << c.what << ": " << run.err;
+  }
+}
+
+TEST(StartUp, AReaderThatLeavesEndsTheRunQuietly) {
+  TempDir dir;
+  // The default: ended by SIGPIPE, as any program in a pipe; and with SIGPIPE ignored, a quiet
+  // end all the same.
+  for (const char* prefix : {"", "trap '' PIPE; "}) {
+    const std::string command = std::string(prefix) + STARTUP_PROBE +
+                                " --headless --keys 'x wait:1 x wait:1 x' </dev/null 2>" +
+                                dir.file("err") + " | true";
+    EXPECT_EQ(std::system(("bash -c " + quoted(command)).c_str()), 0);
+    EXPECT_EQ(readFile(dir.file("err")), "") << prefix;
+  }
+}
+
+// A probe run that writes its text log, then waits for keys in real time for ever.
+pid_t startWaitingProbe(const std::string& log) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+    std::freopen("/dev/null", "w", stdout);
+    ::execl(STARTUP_PROBE, STARTUP_PROBE, "--headless", "--realtime", "--keys", "wait:100000000",
+            "--text-log", log.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+TEST(StartUp, ARunEndedBySignalLeavesItsTextLogComplete) {
+  const std::string complete = "open\ntext\t100\t300\tGr\u00FC\u00DFe\n";
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    TempDir dir;
+    const std::string log = dir.file("run.log");
+    const pid_t pid = startWaitingProbe(log);
+    ASSERT_GT(pid, 0);
+    // The probe writes its two events at once, then waits; give it up to 5 s to get there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (readFile(log) != complete && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(pid, sig);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
+    EXPECT_EQ(readFile(log), complete) << strsignal(sig);
   }
 }
 

@@ -127,6 +127,21 @@ const Case kCases[] = {
     {"UnknownTilde", {feed("\x1b[2~\x1b[3~\x1b[15~x")}, "120"},
     {"UnknownFinals", {feed("\x1b[Z\x1b[I\x1bOX\x1b[[E")}, ""},
     {"MouseReport", {feed("\x1b[<0;12;5M\x1b[?1;2c")}, ""},
+    // Mouse reports of every kind go whole, whatever their bytes and however they are split.
+    {"MouseX10", {feed("\x1b[M %!x")}, "120"},
+    {"MouseX10AnyBytes", {feed("\x1b[M\x1b\r\xff" "a")}, "97"},
+    {"MouseX10Split", {feed("\x1b[M"), feed(" "), feed("%!"), feed("b")}, "98"},
+    {"MouseX10ThenArrow", {feed("\x1b[M#!!\x1b[A")}, "*38"},
+    {"MouseSgrPressAndRelease", {feed("\x1b[<0;40;12M\x1b[<0;40;12m")}, ""},
+    {"MouseUrxvt", {feed("\x1b[32;40;12M" "c")}, "99"},
+    // Control strings (a terminal's answers) go whole too; any other control character ends one
+    // and counts as a key, so a stray Alt+] never swallows an Enter or an Esc.
+    {"OscEndedByBel", {feed("\x1b]11;rgb:ffff/0000/0000\x07" "d")}, "100"},
+    {"DcsEndedBySt", {feed("\x1bP1$r0m\x1b\\" "e")}, "101"},
+    {"StringSplit", {feed("\x1b]1"), feed("0;x\x1b"), feed("\\f")}, "102"},
+    {"StringCutByEnter", {feed("\x1b]ab\rc")}, "13 99"},
+    {"StringCutByEscKey", {feed("\x1b]ab\x1b", 0), expire(50)}, "27"},
+    {"StringCutBySequence", {feed("\x1b_ab\x1b[B")}, "*40"},
     {"BracketedPaste", {feed("\x1b[200~hi\x1b[201~")}, "104 105"},
     {"HugeParameter", {feed("\x1b[99999999999999999999~q")}, "113"},
     {"SequenceCutByEnter", {feed("\x1b[1\r")}, "13"},
