@@ -5,18 +5,19 @@ BUILD      ?= build/release
 ASAN_BUILD ?= build/asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build build-asan run snake hanoi strahlbild test bench format clean
+.PHONY: all deps build build-asan run snake hanoi strahlbild test package bench format clean
 
 all: build
 
 deps:
 	@./scripts/install-deps.sh
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake --preset release
+# A changed preset (compiler, build type) configures the build afresh.
+$(BUILD)/CMakeCache.txt: CMakePresets.json | deps
+	cmake --preset release --fresh
 
-$(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake --preset asan
+$(ASAN_BUILD)/CMakeCache.txt: CMakePresets.json | deps
+	cmake --preset asan --fresh
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -33,6 +34,10 @@ snake hanoi strahlbild: build
 test: build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
+
+# The Debian package, in $(BUILD)/.
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	./scripts/bench.sh $(BUILD)
