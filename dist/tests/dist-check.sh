@@ -104,7 +104,7 @@ check_package() {
     grep -q "$lib" <<<"$depends" || fail "Depends nennt $lib nicht"
   done
   [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section ist nicht games"
-  dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed "s|^\./${prefix#/}/||" |
+  dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed "s|^\./usr/||" |
     compare_list "das Paket"
   # The one warning that stays: package-section-games-but-has-usr-bin. snake and hanoi are
   # games and go to /usr/games; strahlbild is a physics demonstration, not a game, and so goes
