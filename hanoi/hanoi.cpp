@@ -26,8 +26,9 @@ float q;
 
 namespace {
 
-constexpr unsigned char kEnter = 13, kEsc = 27, kLeft = 37, kRight = 39, kPlus = 43, kMinus = 45,
-                        kF1 = 112;
+using platform::key::kEnter, platform::key::kEsc, platform::key::kLeft, platform::key::kRight,
+    platform::key::kF1;
+constexpr unsigned char kPlus = '+', kMinus = '-';
 
 // x of a peg's middle.
 std::int16_t Mitte(char peg) {

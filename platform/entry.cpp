@@ -10,9 +10,6 @@
 #include "platform/terminal/terminal_console.h"
 
 namespace platform {
-
-void beforePacingSleep();
-
 namespace {
 
 void printHelp(const std::string& name) {
@@ -48,10 +45,6 @@ int timeOfDayNow() {
 
 }  // namespace
 
-[[noreturn]] void endProgram(int status) {
-  throw ProgramExit{status};
-}
-
 int runProgram(const char* name, int argc, char** argv, void (*progMain)()) {
   runtime().programName = name;
   HINSTANCE instance = nullptr;
@@ -72,26 +65,7 @@ int runProgram(const char* name, int argc, char** argv, void (*progMain)()) {
 using platform::runtime;
 
 void IOManage_CreateApp() {
-  platform::Runtime& rt = runtime();
-  rt.options = platform::Options{};
-  rt.optionError.clear();
-  rt.exitStatus = 0;
-  rt.running = false;
-  platform::resetWindowState();
-  rt.keys.clear();
-  rt.window.reset();
-  rt.windowOpen = false;
-  rt.console.reset();
-  rt.consoleStarted = false;
-  rt.activity = 0;
-  rt.activityAtLastPoll = ~std::uint64_t{0};
-  rt.dirty = false;
-  rt.lastPresentNs = rt.lastPumpNs = 0;
-  rt.script.clear();
-  rt.scriptPos = 0;
-  rt.waitCount = 0;
-  rt.textLog = nullptr;
-  rt.consoleOut = nullptr;
+  platform::resetRuntime();
 }
 
 void Param_Parse(const CommandLine& commandLine) {
@@ -126,16 +100,15 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
     }
   }
   if (o.headless) {
-    platform::parseKeyScript(o.keys, rt.script);
-    rt.consoleOut = stdout;
+    rt.script.emplace(std::move(rt.options.script));
     rt.window = platform::makeHeadlessWindow();
-    rt.console = platform::makeHeadlessConsole(rt.consoleOut);
+    rt.console = platform::makeHeadlessConsole(stdout);
   } else {
     rt.window = platform::makeSdlWindow(o.mute);
     rt.console = platform::makeTerminalConsole();
   }
   rt.clockBaseSeconds = o.clockSeconds ? *o.clockSeconds : platform::timeOfDayNow();
-  rt.clock.reset(!o.headless || o.realtime, o.speed, platform::beforePacingSleep);
+  platform::startClock(!o.headless || o.realtime, o.speed);
   rt.running = true;
   return 1;
 }

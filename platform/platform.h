@@ -9,12 +9,16 @@
 // Nothing here throws for bad arguments: drawing off the picture is clipped silently and colour
 // components above 255 (below 0) show as 255 (0). Key waits may leave the program when the user
 // closes the window or a headless key script is used up; that is done by the platform through
-// platform::ProgramExit, which the process entry (platform/entry.h) catches.
+// platform::ProgramExit, which the process entry (platform/entry.h) catches. The key codes the
+// programs compare with are platform::key (platform/core/keys.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/core/keys.h"
+#include "platform/core/number_text.h"
 
 namespace platform {
 
@@ -27,9 +31,6 @@ inline std::size_t textLength(const char* s, std::size_t n) {
 void writeWindowText(const char* s, std::size_t n);
 void readWindowLine(char* s, std::size_t capacity, int limit, std::uint8_t& res);
 void writeConsoleText(const char* s, std::size_t n);
-double parseNumber(const char* s, std::size_t n);
-void formatFixed(double x, int width, int decimals, char* s, std::size_t capacity);
-void formatInteger(std::int32_t v, char* s, std::size_t capacity);
 
 }  // namespace platform
 

@@ -34,8 +34,10 @@ unsigned char menu, einerTXT, taste;
 
 namespace {
 
-constexpr unsigned char kEnter = 13, kEsc = 27, kLinks = 37, kHoch = 38, kRechts = 39, kRunter = 40,
-                        kF1 = 112, kF2 = 113;
+namespace key = platform::key;
+constexpr unsigned char kEnter = key::kEnter, kEsc = key::kEsc, kLinks = key::kLeft,
+                        kHoch = key::kUp, kRechts = key::kRight, kRunter = key::kDown,
+                        kF1 = key::kF1, kF2 = key::kF2;
 
 constexpr char kLeer5[] = "     ";
 constexpr char kLeer19[] = "                   ";

@@ -233,8 +233,8 @@ void ProgMain() {
     ColorPlane_WriteStr("[Esc] um das Programm zu beenden.");
     ColorPlane_WriteLn();
     menu = ColorPlane_ReadKey();
-    if (menu == 13) konfig();
-    if (menu == 27) break;
+    if (menu == platform::key::kEnter) konfig();
+    if (menu == platform::key::kEsc) break;
   }
   ColorPlane_Close();
 }
@@ -304,23 +304,23 @@ void test(double a_U, double y_U) {
     ColorPlane_SetForeColor(0, 0, 255);
 
     switch (key) {
-      case 27:
+      case platform::key::kEsc:
         ende = true;
         break;
-      case 33:
+      case platform::key::kPageUp:
         a_U = a_U + 100000;
         break;
-      case 34:
+      case platform::key::kPageDown:
         a_U = a_U - 100000;
         if (a_U < 1) a_U = 1;
         break;
-      case 35:
+      case platform::key::kEnd:
         y_U = y_U - 1000;
         break;
-      case 36:
+      case platform::key::kHome:
         y_U = y_U + 1000;
         break;
-      case 37:
+      case platform::key::kLeft:
         if (a_U < 11) {
           a_U = a_U - 1;
         } else if (a_U < 101) {
@@ -332,10 +332,10 @@ void test(double a_U, double y_U) {
         }
         if (a_U < 1) a_U = 1;
         break;
-      case 38:
+      case platform::key::kUp:
         y_U = y_U + 10;
         break;
-      case 39:
+      case platform::key::kRight:
         if (a_U < 10) {
           a_U = a_U + 1;
         } else if (a_U < 100) {
@@ -346,7 +346,7 @@ void test(double a_U, double y_U) {
           a_U = a_U + 500;
         }
         break;
-      case 40:
+      case platform::key::kDown:
         y_U = y_U - 10;
         break;
       default:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hanoi/hanoi.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 namespace hanoi_test {
 

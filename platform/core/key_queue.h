@@ -1,25 +1,13 @@
-// key_queue.h - the one queue of key codes that the window and the console fill.
+// key_queue.h - the one queue of keys that the window and the console fill.
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
+#include "platform/core/keys.h"
+
 namespace platform {
-
-// Key codes the backends deliver (besides printable Windows-1252 characters).
-namespace key {
-inline constexpr unsigned char kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kPageUp = 33,
-                               kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38,
-                               kRight = 39, kDown = 40, kF1 = 112, kF2 = 113;
-}
-
-// One key as queued: its code, and whether it came from a navigation or function key rather
-// than a typed character (cursor left and a typed "%" share the code 37; a line editor needs
-// to tell them apart, ReadKey does not).
-struct Key {
-  unsigned char code;
-  bool special;
-};
 
 // Fixed ring; a key that arrives while it is full is dropped.
 class KeyQueue {
@@ -32,9 +20,13 @@ class KeyQueue {
     ++count_;
   }
   // Pre: !empty().
-  Key front() const { return buffer_[head_]; }
+  Key front() const {
+    assert(!empty());
+    return buffer_[head_];
+  }
   // Pre: !empty().
   Key pop() {
+    assert(!empty());
     Key k = buffer_[head_];
     head_ = static_cast<std::uint16_t>((head_ + 1) % buffer_.size());
     --count_;

@@ -5,10 +5,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/cp1252.h"
-#include "platform/core/key_queue.h"
 #include "platform/core/options.h"
+#include "platform/core/utf8.h"
 
 namespace platform {
 namespace {
@@ -42,20 +43,12 @@ std::string lower(std::string s) {
 
 // Decodes UTF-8 text into Windows-1252 codes; false when a character has none.
 bool toCp1252(const std::string& text, std::vector<unsigned char>& codes) {
-  for (std::size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && c < 0xC0) return false;
-    char32_t u = more == 3 ? c & 0x07 : more == 2 ? c & 0x0F : more == 1 ? c & 0x1F : c;
-    if (i + more >= text.size() + (more ? 0 : 1)) return false;
-    for (int k = 1; k <= more; ++k) {
-      unsigned char d = static_cast<unsigned char>(text[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      u = (u << 6) | (d & 0x3F);
-    }
-    i += 1 + more;
-    unsigned char code = unicodeToCp1252(u);
-    if (code == 0 && u != 0) return false;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::optional<char32_t> u = takeUtf8(rest);
+    if (!u) return false;
+    const unsigned char code = unicodeToCp1252(*u);
+    if (code == 0 && *u != 0) return false;
     codes.push_back(code);
   }
   return true;
@@ -86,25 +79,25 @@ std::optional<std::string> parseKeyScript(const std::string& text, std::vector<S
     std::vector<unsigned char> codes;
     if (colon != std::string::npos && word.size() > 1 && head == "text") {
       if (!toCp1252(tail, codes)) return bad(word);
-      for (unsigned char c : codes) out.push_back({ScriptItem::Kind::kKey, c, false, 0, {}});
+      for (unsigned char c : codes) out.push_back({ScriptItem::Kind::kKey, {c, false}, 0, {}});
     } else if (colon != std::string::npos && word.size() > 1 && head == "code") {
       auto n = number(tail, 255);
       if (!n) return bad(word);
-      out.push_back({ScriptItem::Kind::kKey, static_cast<unsigned char>(*n), false, 0, {}});
+      out.push_back({ScriptItem::Kind::kKey, {static_cast<unsigned char>(*n), false}, 0, {}});
     } else if (colon != std::string::npos && word.size() > 1 && head == "wait") {
       auto n = number(tail, 1'000'000'000);
       if (!n) return bad(word);
-      out.push_back({ScriptItem::Kind::kWait, 0, false, *n, {}});
+      out.push_back({ScriptItem::Kind::kWait, {}, *n, {}});
     } else if (colon != std::string::npos && word.size() > 1 && head == "shot") {
       if (!canWrite(tail)) return "In \u201E" + tail + "\u201C kann nicht geschrieben werden.";
-      out.push_back({ScriptItem::Kind::kShot, 0, false, 0, tail});
+      out.push_back({ScriptItem::Kind::kShot, {}, 0, tail});
     } else if (toCp1252(word, codes) && codes.size() == 1) {
-      out.push_back({ScriptItem::Kind::kKey, codes[0], false, 0, {}});
+      out.push_back({ScriptItem::Kind::kKey, {codes[0], false}, 0, {}});
     } else {
       bool found = false;
       for (const Named& n : kNames) {
         if (name == n.name) {
-          out.push_back({ScriptItem::Kind::kKey, n.code, n.special, 0, {}});
+          out.push_back({ScriptItem::Kind::kKey, {n.code, n.special}, 0, {}});
           found = true;
           break;
         }
@@ -115,9 +108,37 @@ std::optional<std::string> parseKeyScript(const std::string& text, std::vector<S
   return std::nullopt;
 }
 
-std::optional<std::string> checkKeyScript(const std::string& text) {
-  std::vector<ScriptItem> items;
-  return parseKeyScript(text, items);
+KeyScript::Step KeyScript::poll() {
+  if (waits_ > 0) {
+    --waits_;
+    return {Answer::kNoKey};
+  }
+  while (next_ < items_.size()) {
+    const ScriptItem& item = items_[next_++];
+    switch (item.kind) {
+      case ScriptItem::Kind::kShot:
+        return {Answer::kShot, {}, &item.path};
+      case ScriptItem::Kind::kKey:
+        return {Answer::kKey, item.key};
+      case ScriptItem::Kind::kWait:
+        if (item.count > 0) {
+          waits_ = item.count - 1;
+          return {Answer::kNoKey};
+        }
+        break;
+    }
+  }
+  return {Answer::kUsedUp};
+}
+
+KeyScript::Step KeyScript::read() {
+  waits_ = 0;
+  while (next_ < items_.size()) {
+    const ScriptItem& item = items_[next_++];
+    if (item.kind == ScriptItem::Kind::kShot) return {Answer::kShot, {}, &item.path};
+    if (item.kind == ScriptItem::Kind::kKey) return {Answer::kKey, item.key};
+  }
+  return {Answer::kUsedUp};
 }
 
 }  // namespace platform

@@ -1,11 +1,12 @@
-// number_text.cpp - numbers to text and back, into and out of fixed buffers.
+// number_text.cpp - see number_text.h.
+#include "platform/core/number_text.h"
+
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-
-#include "platform/platform.h"
 
 namespace platform {
 namespace {
@@ -31,14 +32,27 @@ void formatFixed(double x, int width, int decimals, char* s, std::size_t capacit
   copyInto(text, std::min<int>(length, sizeof text - 1), s, capacity);
 }
 
-void formatInteger(std::int32_t v, char* s, std::size_t capacity) {
-  char text[16];
-  int length = std::snprintf(text, sizeof text, "%d", static_cast<int>(v));
-  copyInto(text, length, s, capacity);
+std::string_view integerText(std::int32_t v, int width, IntegerText& room) {
+  width = std::clamp(width, 0, 32);
+  std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : v;
+  std::size_t at = room.size();
+  do {
+    room[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (v < 0) room[--at] = '-';
+  while (room.size() - at < static_cast<std::size_t>(width)) room[--at] = ' ';
+  return {room.data() + at, room.size() - at};
 }
 
-// Pre: s holds n bytes (need not end in 0).
+void formatInteger(std::int32_t v, char* s, std::size_t capacity) {
+  IntegerText room;
+  const std::string_view text = integerText(v, 0, room);
+  copyInto(text.data(), static_cast<int>(text.size()), s, capacity);
+}
+
 double parseNumber(const char* s, std::size_t n) {
+  assert(s != nullptr || n == 0);
   const double notANumber = std::numeric_limits<double>::quiet_NaN();
   std::size_t i = 0;
   while (i < n && s[i] == ' ') ++i;

@@ -33,6 +33,7 @@ bool canWrite(const std::string& path) {
 
 std::optional<std::string> parseOptions(int argc, const char* const* argv, Options& out) {
   auto quoted = [](const std::string& s) { return "\u201E" + s + "\u201C"; };
+  std::string keysText;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
     std::string value;
@@ -63,7 +64,7 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv, Optio
       out.mute = true;
     } else if (option == "--keys") {
       if (!needValue()) return missing();
-      out.keys = value;
+      keysText = value;
       out.haveKeys = true;
     } else if (option == "--keys-file") {
       if (!needValue()) return missing();
@@ -71,7 +72,7 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv, Optio
       if (!file) return "Die Tastendatei " + quoted(value) + " l\u00E4sst sich nicht lesen.";
       std::stringstream text;
       text << file.rdbuf();
-      out.keys = text.str();
+      keysText = text.str();
       out.haveKeys = true;
     } else if (option == "--screenshot") {
       if (!needValue()) return missing();
@@ -102,7 +103,7 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv, Optio
   }
   if (out.haveKeys) {
     if (!out.headless) return "--keys und --keys-file gelten nur zusammen mit --headless.";
-    if (auto error = checkKeyScript(out.keys)) return "--keys: " + *error;
+    if (auto error = parseKeyScript(keysText, out.script)) return "--keys: " + *error;
   }
   return std::nullopt;
 }

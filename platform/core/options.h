@@ -3,6 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/core/key_script.h"
 
 namespace platform {
 
@@ -14,7 +17,7 @@ struct Options {
   bool mute = false;
   double speed = 1.0;
   std::optional<int> clockSeconds;  // --clock, seconds since midnight
-  std::string keys;                 // the key script, from --keys or --keys-file
+  std::vector<ScriptItem> script;   // the key script, from --keys or --keys-file, parsed
   bool haveKeys = false;
   std::string screenshot;
   std::string textLog;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace platform {
@@ -26,11 +27,20 @@ class Picture {
     return x >= 0 && x < kWidth && y >= 0 && y < kHeight;
   }
   // Pre: inside(x, y).
-  Pixel at(int x, int y) const { return pixels_[index(x, y)]; }
+  Pixel at(int x, int y) const {
+    assert(inside(x, y));
+    return pixels_[index(x, y)];
+  }
   // Pre: inside(x, y).
-  void set(int x, int y, Pixel p) { pixels_[index(x, y)] = p; }
+  void set(int x, int y, Pixel p) {
+    assert(inside(x, y));
+    pixels_[index(x, y)] = p;
+  }
   // Pre: 0 <= y < kHeight. The kWidth pixels of row y, left to right.
-  Pixel* row(int y) { return pixels_.data() + index(0, y); }
+  Pixel* row(int y) {
+    assert(y >= 0 && y < kHeight);
+    return pixels_.data() + index(0, y);
+  }
   void fill(Pixel p) { pixels_.fill(p); }
 
   // Row y = 0 (the bottom row) first; a window shows it flipped.

@@ -6,7 +6,6 @@
 #include "platform/core/runtime.h"
 
 #include "platform/core/cp1252.h"
-#include "platform/entry.h"
 
 namespace platform {
 namespace {
@@ -26,17 +25,23 @@ bool pollConsole(int timeoutMs, bool waiting) {
   return open;
 }
 
+// The user closed the window: the program ends.
+void pollWindow(int timeoutMs) {
+  Runtime& rt = runtime();
+  if (rt.window->pollEvents(rt.keys, timeoutMs) == WindowEvent::kClosed) endProgram(0);
+}
+
 // Moves waiting keys of the window and the console into the queue.
 void pump(int timeoutMs, bool waiting) {
   Runtime& rt = runtime();
   if (rt.windowOpen && rt.consoleStarted) {
-    rt.window->pollEvents(rt.keys, 0);
+    pollWindow(0);
     bool consoleOpen = true;
     if (rt.keys.empty()) consoleOpen = pollConsole(timeoutMs, waiting);
     // An ended console input returns at once: the window waits instead, or the wait would spin.
-    rt.window->pollEvents(rt.keys, consoleOpen || !rt.keys.empty() ? 0 : timeoutMs);
+    pollWindow(consoleOpen || !rt.keys.empty() ? 0 : timeoutMs);
   } else if (rt.windowOpen) {
-    rt.window->pollEvents(rt.keys, timeoutMs);
+    pollWindow(timeoutMs);
   } else {
     pollConsole(timeoutMs, waiting);
   }
@@ -62,38 +67,26 @@ void waitForInput(int timeoutMs) {
   rt.clock.catchUp();
 }
 
-[[noreturn]] void endOfScript() {
-  endProgram(0);
-}
-
-void headlessPause(bool idle) {
-  if (idle) runtime().clock.advance(kHeadlessIdleNs);
-}
-
+// Plays the key script back for a key-pressed poll (idle: the program waits for a key) or a
+// read.
 bool scriptKeyPressed(bool idle) {
   Runtime& rt = runtime();
   if (!rt.keys.empty()) return true;
   for (;;) {
-    if (rt.waitCount > 0) {
-      --rt.waitCount;
-      headlessPause(idle);
-      return false;
-    }
-    if (rt.scriptPos == rt.script.size()) {
-      if (idle) endOfScript();
-      return false;
-    }
-    const ScriptItem& item = rt.script[rt.scriptPos++];
-    switch (item.kind) {
-      case ScriptItem::Kind::kShot:
-        writeScreenshot(item.path);
-        break;
-      case ScriptItem::Kind::kWait:
-        rt.waitCount += item.count;
-        break;
-      case ScriptItem::Kind::kKey:
-        rt.keys.push(item.code, item.special);
+    const KeyScript::Step step = rt.script->poll();
+    switch (step.answer) {
+      case KeyScript::Answer::kKey:
+        rt.keys.push(step.key.code, step.key.special);
         return true;
+      case KeyScript::Answer::kNoKey:
+        if (idle) rt.clock.advance(kHeadlessIdleNs);
+        return false;
+      case KeyScript::Answer::kShot:
+        writeScreenshot(*step.path);
+        break;
+      case KeyScript::Answer::kUsedUp:
+        if (idle) endProgram(0);
+        return false;
     }
   }
 }
@@ -101,16 +94,36 @@ bool scriptKeyPressed(bool idle) {
 Key scriptReadKey() {
   Runtime& rt = runtime();
   if (!rt.keys.empty()) return rt.keys.pop();
-  rt.waitCount = 0;
   for (;;) {
-    if (rt.scriptPos == rt.script.size()) endOfScript();
-    const ScriptItem& item = rt.script[rt.scriptPos++];
-    if (item.kind == ScriptItem::Kind::kShot) writeScreenshot(item.path);
-    if (item.kind == ScriptItem::Kind::kKey) return Key{item.code, item.special};
+    const KeyScript::Step step = rt.script->read();
+    if (step.answer == KeyScript::Answer::kKey) return step.key;
+    if (step.answer == KeyScript::Answer::kShot) writeScreenshot(*step.path);
+    if (step.answer == KeyScript::Answer::kUsedUp) endProgram(0);
   }
 }
 
+// Called by the pacing clock before it sleeps.
+void beforePacingSleep() {
+  Runtime& rt = runtime();
+  std::int64_t now = PacingClock::realNs();
+  rt.lastPumpNs = now;
+  frameWork(now);
+  if (rt.windowOpen || rt.consoleStarted) pump(0, false);
+}
+
 }  // namespace
+
+void resetRuntime() {
+  Runtime*& slot = runtimeSlot();
+  Runtime* old = slot;
+  slot = new Runtime;
+  slot->programName = std::move(old->programName);
+  delete old;
+}
+
+void startClock(bool paced, double speed) {
+  runtime().clock.reset(paced, speed, beforePacingSleep);
+}
 
 void resetWindowState() {
   Runtime& rt = runtime();
@@ -130,11 +143,12 @@ void logText(int x, int y, const char* text, std::size_t n) {
   Runtime& rt = runtime();
   if (!rt.textLog) return;
   std::fprintf(rt.textLog, "text\t%d\t%d\t", x, y);
-  char utf8[3];
-  for (std::size_t i = 0; i < n; ++i) {
-    std::size_t length = cp1252ToUtf8(static_cast<unsigned char>(text[i]), utf8);
-    std::fwrite(utf8, 1, length, rt.textLog);
-  }
+  Utf8Writer<256> utf8;
+  auto toLog = [&rt](const char* bytes, std::size_t length) {
+    std::fwrite(bytes, 1, length, rt.textLog);
+  };
+  utf8.write(text, n, toLog);
+  utf8.drain(toLog);
   std::fputc('\n', rt.textLog);
 }
 
@@ -151,7 +165,7 @@ bool keyPressed() {
   Runtime& rt = runtime();
   bool idle = rt.activity == rt.activityAtLastPoll;
   rt.activityAtLastPoll = rt.activity;
-  if (rt.options.headless) return scriptKeyPressed(idle);
+  if (rt.script) return scriptKeyPressed(idle);
   if (!rt.keys.empty()) return true;
   if (idle) {
     waitForInput(kIdleWaitMs);
@@ -168,14 +182,14 @@ bool keyPressed() {
 
 Key readKey() {
   Runtime& rt = runtime();
-  if (rt.options.headless) return scriptReadKey();
+  if (rt.script) return scriptReadKey();
   while (rt.keys.empty()) waitForInput(kReadWaitMs);
   return rt.keys.pop();
 }
 
 void flushKeys() {
   Runtime& rt = runtime();
-  if (!rt.options.headless) pump(0, false);
+  if (!rt.script) pump(0, false);
   rt.keys.clear();
 }
 
@@ -186,15 +200,6 @@ void presentNow() {
     rt.dirty = false;
     rt.lastPresentNs = PacingClock::realNs();
   }
-}
-
-// Called by the pacing clock before it sleeps.
-void beforePacingSleep() {
-  Runtime& rt = runtime();
-  std::int64_t now = PacingClock::realNs();
-  rt.lastPumpNs = now;
-  frameWork(now);
-  if (rt.windowOpen || rt.consoleStarted) pump(0, false);
 }
 
 }  // namespace platform

@@ -5,15 +5,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/backend.h"
+#include "platform/core/backend.h"
 #include "platform/core/clock.h"
 #include "platform/core/key_queue.h"
 #include "platform/core/key_script.h"
 #include "platform/core/options.h"
 #include "platform/core/picture.h"
+#include "platform/core/program_exit.h"
 
 namespace platform {
 
@@ -28,9 +29,11 @@ struct Runtime {
   Pixel fore = kBlack;
   Pixel back = kWhite;
   int textX = 0;
-  int textY = 650;
+  int textY = Picture::kHeight;
 
   KeyQueue keys;
+  // Where keys come from in a headless run; without it they come from the backends.
+  std::optional<KeyScript> script;
   PacingClock clock;
   int clockBaseSeconds = 0;  // time of day at start
 
@@ -47,23 +50,27 @@ struct Runtime {
   std::int64_t lastPresentNs = 0;
   std::int64_t lastPumpNs = 0;
 
-  // Headless key script.
-  std::vector<ScriptItem> script;
-  std::size_t scriptPos = 0;
-  long long waitCount = 0;
-
   std::FILE* textLog = nullptr;
-  std::FILE* consoleOut = nullptr;  // headless console text
 };
 
-// Inline: every drawing call, console write and key poll asks for it.
-inline Runtime& runtime() {
-  static Runtime* rt = new Runtime;  // lives to the very end; signal paths may still use it
-  return *rt;
+// Inline: every drawing call, console write and key poll asks for it. The state lives to the
+// very end of the process; signal paths may still use it.
+inline Runtime*& runtimeSlot() {
+  static Runtime* rt = new Runtime;
+  return rt;
 }
+inline Runtime& runtime() {
+  return *runtimeSlot();
+}
+
+// A fresh state with every field at its start value; the program's name stays.
+void resetRuntime();
 
 // A new window's state: the picture white, black on white, the text position top-left.
 void resetWindowState();
+
+// Starts the pacing clock: in real time (window, terminal, --realtime) or virtual time only.
+void startClock(bool paced, double speed);
 
 // Drawing and console output call this: the picture or console changed.
 inline void touched(bool picture) {

@@ -3,8 +3,6 @@
 
 #include <unistd.h>
 
-#include <array>
-
 #include "platform/core/cp1252.h"
 
 namespace platform {
@@ -15,7 +13,7 @@ class HeadlessWindow final : public WindowBackend {
   bool open(const char*) override { return true; }
   void close() override {}
   void present(const Picture&) override {}
-  void pollEvents(KeyQueue&, int) override {}
+  WindowEvent pollEvents(KeyQueue&, int) override { return WindowEvent::kNone; }
   void maximize() override {}
   void beep() override {}
 };
@@ -31,34 +29,26 @@ class HeadlessConsole final : public ConsoleBackend {
   void start() override {}
   void stop() override { flush(); }
   void write(const char* text, std::size_t n) override {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (buffer_.size() - length_ < 3) drain();
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c < 0x80) {
-        buffer_[length_++] = static_cast<char>(c);
-      } else {
-        length_ += cp1252ToUtf8(c, &buffer_[length_]);
-      }
-    }
+    utf8_.write(text, n, ToStream{out_});
     if (interactive_) flush();
   }
   void clearScreen() override { write("\f", 1); }
   void flush() override {
-    drain();
+    utf8_.drain(ToStream{out_});
     std::fflush(out_);
   }
-  bool pollKeys(KeyQueue&, int) override { return true; }
+  // A headless run has no console input: its keys come from the key script.
+  bool pollKeys(KeyQueue&, int) override { return false; }
 
  private:
-  void drain() {
-    std::fwrite(buffer_.data(), 1, length_, out_);
-    length_ = 0;
-  }
+  struct ToStream {
+    std::FILE* out;
+    void operator()(const char* bytes, std::size_t n) const { std::fwrite(bytes, 1, n, out); }
+  };
 
   std::FILE* out_;
   const bool interactive_;
-  std::array<char, 65536> buffer_{};
-  std::size_t length_ = 0;
+  Utf8Writer<65536> utf8_;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/core/backend.h"
 
 namespace platform {
 

@@ -2,8 +2,11 @@
 #include "platform/sdl2/sdl_keys.h"
 
 #include <array>
+#include <cassert>
+#include <string_view>
 
 #include "platform/core/cp1252.h"
+#include "platform/core/utf8.h"
 
 namespace platform::sdl {
 namespace {
@@ -39,36 +42,6 @@ constexpr std::array kKeypadNavigation = {
     KeyMapping{SDLK_KP_6, {key::kRight, true}},  KeyMapping{SDLK_KP_2, {key::kDown, true}},
 };
 
-// Next code point of s, advancing s past it; U+FFFD for a malformed sequence (its first byte
-// is skipped, so decoding picks up again at the next lead byte).
-char32_t nextCodePoint(const unsigned char*& s) {
-  const unsigned char lead = *s++;
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t u = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    u = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    u = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    u = lead & 0x07;
-  } else {
-    return 0xFFFD;
-  }
-  const unsigned char* p = s;
-  for (int i = 0; i < extra; ++i, ++p) {
-    if ((*p & 0xC0) != 0x80) return 0xFFFD;
-    u = (u << 6) | (*p & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (u < kSmallest[extra] || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) return 0xFFFD;
-  s = p;
-  return u;
-}
-
 }  // namespace
 
 std::optional<Key> keyFromKeyDown(SDL_Keycode code, Uint16 modifiers) {
@@ -84,12 +57,13 @@ std::optional<Key> keyFromKeyDown(SDL_Keycode code, Uint16 modifiers) {
 }
 
 void pushTypedText(const char* utf8, KeyQueue& keys) {
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-  while (*s != 0) {
-    const char32_t u = nextCodePoint(s);
+  assert(utf8 != nullptr);
+  std::string_view rest = utf8;
+  while (!rest.empty()) {
+    const std::optional<char32_t> u = takeUtf8(rest);
     // Control characters (C0 and C1) are never typed text; Enter, Tab and friends come as keys.
-    if (u < 0x20 || (u >= 0x7F && u < 0xA0)) continue;
-    const unsigned char code = unicodeToCp1252(u);
+    if (!u || *u < 0x20 || (*u >= 0x7F && *u < 0xA0)) continue;
+    const unsigned char code = unicodeToCp1252(*u);
     if (code != 0) keys.push(code);
   }
 }

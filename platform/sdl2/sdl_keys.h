@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/core/key_queue.h"
+#include "platform/core/keys.h"
 
 namespace platform::sdl {
 

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/entry.h"
 #include "platform/sdl2/quiet_stderr.h"
 #include "platform/sdl2/sdl_beep.h"
 #include "platform/sdl2/sdl_keys.h"
@@ -39,7 +38,7 @@ class SdlWindow final : public WindowBackend {
   bool open(const char* title) override;
   void close() override;
   void present(const Picture& picture) override;
-  void pollEvents(KeyQueue& keys, int timeoutMs) override;
+  WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override;
   void maximize() override {
     if (window_ != nullptr) SDL_MaximizeWindow(window_);
   }
@@ -49,7 +48,7 @@ class SdlWindow final : public WindowBackend {
   bool initVideo();
   bool createWindow(const char* title);
   void destroy();
-  void handle(const SDL_Event& event, KeyQueue& keys);
+  WindowEvent handle(const SDL_Event& event, KeyQueue& keys);
 
   sdl::Beeper beeper_;
   bool videoReady_ = false;
@@ -192,23 +191,27 @@ void SdlWindow::present(const Picture& picture) {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
+// Events after a close are left for the next poll: the caller acts on the close first.
+WindowEvent SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
   SDL_Event event;
   if (timeoutMs > 0) {
-    if (SDL_WaitEventTimeout(&event, timeoutMs) == 0) return;
-    handle(event, keys);
+    if (SDL_WaitEventTimeout(&event, timeoutMs) == 0) return WindowEvent::kNone;
+    if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
-  while (SDL_PollEvent(&event) != 0) handle(event, keys);
+  while (SDL_PollEvent(&event) != 0) {
+    if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
+  }
+  return WindowEvent::kNone;
 }
 
-void SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
+WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
   switch (event.type) {
     case SDL_QUIT:
-      endProgram(0);
+      return WindowEvent::kClosed;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          endProgram(0);
+          return WindowEvent::kClosed;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (shown_ != nullptr) present(*shown_);
@@ -228,6 +231,7 @@ void SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
     default:
       break;
   }
+  return WindowEvent::kNone;
 }
 
 }  // namespace

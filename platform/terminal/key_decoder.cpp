@@ -94,6 +94,7 @@ void KeyDecoder::expire(Millis now, KeyQueue& keys) {
 void KeyDecoder::finish(KeyQueue& keys) {
   if (state_ == State::kEsc) keys.push(key::kEsc);
   state_ = State::kText;
+  utf8_.reset();
   afterCr_ = false;
 }
 
@@ -157,7 +158,7 @@ bool KeyDecoder::stepText(unsigned char b, Millis now, KeyQueue& keys) {
       break;
   }
   if (b >= 0x80) {
-    beginUtf8(b);
+    return stepUtf8(b, keys);
   } else if (b >= 0x20) {
     keys.push(b);
   }
@@ -191,41 +192,26 @@ bool KeyDecoder::stepSequence(unsigned char b, KeyQueue& keys) {
   return true;
 }
 
-void KeyDecoder::beginUtf8(unsigned char lead) {
-  nextLow_ = 0x80;
-  nextHigh_ = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    bytesLeft_ = 1;
-    codePoint_ = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    bytesLeft_ = 2;
-    codePoint_ = lead & 0x0F;
-    if (lead == 0xE0) nextLow_ = 0xA0;   // overlong
-    if (lead == 0xED) nextHigh_ = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    bytesLeft_ = 3;
-    codePoint_ = lead & 0x07;
-    if (lead == 0xF0) nextLow_ = 0x90;   // overlong
-    if (lead == 0xF4) nextHigh_ = 0x8F;  // above U+10FFFF
-  } else {
-    return;  // a continuation byte with no lead, or a byte UTF-8 never uses
-  }
-  state_ = State::kUtf8;
-}
-
+// Typed characters; a malformed sequence is dropped.
 bool KeyDecoder::stepUtf8(unsigned char b, KeyQueue& keys) {
-  if (b < nextLow_ || b > nextHigh_) {
-    state_ = State::kText;
-    return false;
+  switch (utf8_.feed(b)) {
+    case Utf8Decoder::Result::kMore:
+      state_ = State::kUtf8;
+      return true;
+    case Utf8Decoder::Result::kBadAgain:
+      state_ = State::kText;
+      return false;
+    case Utf8Decoder::Result::kBad:
+      state_ = State::kText;
+      return true;
+    case Utf8Decoder::Result::kChar:
+      break;
   }
-  codePoint_ = (codePoint_ << 6) | (b & 0x3F);
-  nextLow_ = 0x80;
-  nextHigh_ = 0xBF;
-  if (--bytesLeft_ > 0) return true;
   state_ = State::kText;
   // U+0080..U+009F are control characters; unicodeToCp1252 gives 0 for what it cannot encode.
-  if (codePoint_ >= 0xA0) {
-    const unsigned char code = unicodeToCp1252(codePoint_);
+  const char32_t u = utf8_.codePoint();
+  if (u >= 0xA0) {
+    const unsigned char code = unicodeToCp1252(u);
     if (code != 0) keys.push(code);
   }
   return true;

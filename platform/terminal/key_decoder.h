@@ -1,7 +1,7 @@
 // key_decoder.h - the bytes a terminal sends, turned into keys.
 //
 // Understands the key sequences of xterm-compatible terminals and of the Linux console for the
-// keys in key_queue.h, and typed UTF-8 characters, which become their Windows-1252 code
+// keys in keys.h, and typed UTF-8 characters, which become their Windows-1252 code
 // (ä 228, € 128). Pure: it reads nothing and asks no clock; the caller passes the time, so
 // tests are deterministic. Limits: UTF-8 input only; Alt+key (Esc followed by the key) gives
 // Esc and then the key; modifiers on navigation keys are ignored (Ctrl+Up is Up).
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/core/key_queue.h"
+#include "platform/core/utf8.h"
 
 namespace platform {
 
@@ -52,7 +53,6 @@ class KeyDecoder {
   bool stepText(unsigned char b, Millis now, KeyQueue& keys);
   bool stepSequence(unsigned char b, KeyQueue& keys);
   bool stepUtf8(unsigned char b, KeyQueue& keys);
-  void beginUtf8(unsigned char lead);
 
   State state_ = State::kText;
   bool afterCr_ = false;  // the last byte was a CR: an LF right after it is the same Enter
@@ -64,12 +64,7 @@ class KeyDecoder {
   bool atSequenceStart_ = true;
   bool understood_ = true;
 
-  // Invariant (kUtf8): the next byte must lie in [nextLow_, nextHigh_] (no overlong forms,
-  // no surrogates, nothing above U+10FFFF).
-  char32_t codePoint_ = 0;
-  int bytesLeft_ = 0;
-  unsigned char nextLow_ = 0x80;
-  unsigned char nextHigh_ = 0xBF;
+  Utf8Decoder utf8_;  // Invariant (kUtf8): a character in progress
 };
 
 }  // namespace platform

@@ -51,10 +51,8 @@ class TerminalConsole final : public ConsoleBackend {
   }
 
   void write(const char* text, std::size_t n) override {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (kOutputSize - outputLength_ < 3) flush();
-      outputLength_ += cp1252ToUtf8(static_cast<unsigned char>(text[i]), &output_[outputLength_]);
-    }
+    output_.write(text, n,
+                  [this](const char* bytes, std::size_t length) { writeOut(bytes, length); });
   }
 
   void clearScreen() override {
@@ -66,10 +64,13 @@ class TerminalConsole final : public ConsoleBackend {
     }
   }
 
-  void flush() override;
+  void flush() override {
+    output_.drain([this](const char* bytes, std::size_t n) { writeOut(bytes, n); });
+  }
   bool pollKeys(KeyQueue& keys, int timeoutMs) override;
 
  private:
+  void writeOut(const char* bytes, std::size_t n);
   Millis readInput(int timeoutMs);
   void deliverStaged(KeyQueue& keys);
 
@@ -84,15 +85,14 @@ class TerminalConsole final : public ConsoleBackend {
   bool inputEnded_ = false;
   Millis lastLook_{-1};  // when the input was last polled
 
-  std::array<char, kOutputSize> output_{};
-  std::size_t outputLength_ = 0;
+  Utf8Writer<kOutputSize> output_;
 };
 
 // A closed pipe or a hung-up terminal takes nothing more: what is left is dropped.
-void TerminalConsole::flush() {
+void TerminalConsole::writeOut(const char* bytes, std::size_t length) {
   std::size_t done = 0;
-  while (done < outputLength_) {
-    const ssize_t n = ::write(outputFd_, output_.data() + done, outputLength_ - done);
+  while (done < length) {
+    const ssize_t n = ::write(outputFd_, bytes + done, length - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -102,7 +102,6 @@ void TerminalConsole::flush() {
       break;
     }
   }
-  outputLength_ = 0;
 }
 
 // Without a wait the input is looked at no more than once per millisecond, so that a poll

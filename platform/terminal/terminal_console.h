@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/core/backend.h"
 
 namespace platform {
 

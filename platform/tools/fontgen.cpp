@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/cp1252.h"
+#include "platform/core/utf8.h"
 
 namespace {
 
@@ -19,15 +22,6 @@ constexpr int kHeight = 20;
 
 std::uint32_t le32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-// Decodes one UTF-8 sequence at p (before end); advances p.
-char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
-  unsigned char c = *p++;
-  int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  char32_t u = more == 3 ? c & 0x07 : more == 2 ? c & 0x0F : more == 1 ? c & 0x1F : c;
-  while (more-- > 0 && p < end) u = (u << 6) | (*p++ & 0x3F);
-  return u;
 }
 
 }  // namespace
@@ -71,8 +65,10 @@ int main(int argc, char** argv) {
         ++p;
         continue;
       }
-      char32_t u = decodeUtf8(p, end);
-      if (!inSequence) glyphOf.emplace(u, g);
+      std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+      const std::optional<char32_t> u = platform::takeUtf8(rest);
+      p = end - rest.size();
+      if (u && !inSequence) glyphOf.emplace(*u, g);
     }
     ++p;
   }

@@ -153,7 +153,7 @@ struct TotFall {
 
 void PrintTo(const TotFall& f, std::ostream* os) {
   *os << "heading " << f.winkel << ", pixel (" << f.x << ", " << f.y << ") ";
-  snake_test::PrintTo(f.farbe, os);
+  *os << f.farbe;
 }
 
 class TotTest : public Bild, public ::testing::WithParamInterface<TotFall> {};

@@ -7,7 +7,7 @@
 #include <limits>
 #include <ostream>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "snake/snake.h"
 #include "snake/zufall.h"
 

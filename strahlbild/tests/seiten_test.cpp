@@ -46,13 +46,13 @@ TEST(Titelseite, AndereTastenZeichnenSieNeu) {
   ASSERT_EQ(lauf("x code:32 f1"), 0);
   erwarteTitelseite();
   EXPECT_EQ(zeilen(510).size(), 4u);
-  EXPECT_EQ(ereignisse().front().art, "open");
-  EXPECT_EQ(ereignisse().at(1).art, "maximize");
+  EXPECT_EQ(ereignisse().front().kind, "open");
+  EXPECT_EQ(ereignisse().at(1).kind, "maximize");
 }
 
 TEST(Titelseite, EscSchliesstDasFenster) {
   ASSERT_EQ(lauf("esc x"), 0);
-  EXPECT_EQ(ereignisse().back().art, "close");
+  EXPECT_EQ(ereignisse().back().kind, "close");
   EXPECT_EQ(zeilen(510).size(), 1u);
 }
 
@@ -127,7 +127,7 @@ TEST(Einstellungen, FragenNachAbweisungAnDerselbenStelle) {
   ASSERT_EQ(lauf("enter text:abc enter text:7 enter"), 0);
   std::vector<std::string> antworten;
   for (const auto& e : ereignisse()) {
-    if (e.art == "text" && e.x == 410 && e.y == 570) antworten.push_back(e.text);
+    if (e.kind == "text" && e.x == 410 && e.y == 570) antworten.push_back(e.text);
   }
   EXPECT_EQ(antworten, (std::vector<std::string>{"abc", "7"}));
   EXPECT_EQ(letzteZeile(550).substr(0, 37), "Ablenkspannung des Kondensators (V): ");
@@ -173,7 +173,7 @@ TEST(Apparat, ZeichnetRoehreUndBeschaltung) {
   }
   int beschriftet = 0;
   for (const auto& e : ereignisse()) {
-    if (e.art != "text") continue;
+    if (e.kind != "text") continue;
     beschriftet +=
         (e.x == 16 && e.y == 150 && e.text == "U") + (e.x == 10 && e.y == 165 && e.text == "-+") +
         (e.x == 148 && e.y == 150 && e.text == "U") + (e.x == 144 && e.y == 167 && e.text == "+-");

@@ -2,13 +2,12 @@
 // it wrote (from the text log) and the colours of its picture.
 #pragma once
 
-#include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/testing.h"
+#include "platform/testing/pictures_and_logs.h"
+#include "platform/testing/testing.h"
 #include "strahlbild/strahlbild.h"
 
 namespace strahl_test {
@@ -24,35 +23,10 @@ inline std::string versuch(const std::string& kV, const std::string& V) {
   return "enter text:" + kV + " enter text:" + V + " enter";
 }
 
-struct Ereignis {
-  std::string art;  // text, ln, clear, open, close, maximize, beep
-  int x = 0;
-  int y = 0;
-  std::string text;  // UTF-8
-};
+using Ereignis = platform::testing::LogEvent;
 
 inline std::vector<Ereignis> ereignisse() {
-  std::vector<Ereignis> liste;
-  const std::string log = platform::testing::textLog();
-  std::string::size_type von = 0;
-  while (von < log.size()) {
-    std::string::size_type ende = log.find('\n', von);
-    if (ende == std::string::npos) ende = log.size();
-    const std::string zeile = log.substr(von, ende - von);
-    von = ende + 1;
-    Ereignis e;
-    const auto t1 = zeile.find('\t');
-    e.art = zeile.substr(0, t1);
-    if (e.art == "text") {
-      const auto t2 = zeile.find('\t', t1 + 1);
-      const auto t3 = zeile.find('\t', t2 + 1);
-      e.x = std::stoi(zeile.substr(t1 + 1, t2 - t1 - 1));
-      e.y = std::stoi(zeile.substr(t2 + 1, t3 - t2 - 1));
-      e.text = zeile.substr(t3 + 1);
-    }
-    liste.push_back(e);
-  }
-  return liste;
+  return platform::testing::logEvents(platform::testing::textLog());
 }
 
 // Every text row written at height y, in order: a row starts with a text at x 0 and takes
@@ -61,7 +35,7 @@ inline std::vector<std::string> zeilen(int y) {
   std::vector<std::string> rows;
   bool offen = false;
   for (const Ereignis& e : ereignisse()) {
-    if (e.art != "text" || e.y != y) {
+    if (e.kind != "text" || e.y != y) {
       offen = false;
     } else if (e.x == 0) {
       rows.push_back(e.text);
@@ -78,22 +52,14 @@ inline std::string letzteZeile(int y) {
   return rows.empty() ? std::string("(keine Zeile)") : rows.back();
 }
 
-struct Farbe {
-  int r, g, b;
-  bool operator==(const Farbe&) const = default;
-};
-inline std::ostream& operator<<(std::ostream& os, const Farbe& f) {
-  return os << "(" << f.r << ", " << f.g << ", " << f.b << ")";
-}
+using Farbe = platform::testing::Rgb;
 inline constexpr Farbe weiss{255, 255, 255};
 inline constexpr Farbe schwarz{0, 0, 0};
 inline constexpr Farbe blau{0, 0, 255};
 inline constexpr Farbe rot{250, 0, 0};
 
 inline Farbe farbe(int x, int y) {
-  std::int16_t r = 0, g = 0, b = 0;
-  ColorPlane_GetDot(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), r, g, b);
-  return {r, g, b};
+  return platform::testing::dotAt(x, y);
 }
 
 inline std::string wiederholt(const std::string& taste, int n) {

@@ -22,7 +22,7 @@ std::string describe(const std::vector<platform::ScriptItem>& items) {
     if (!out.empty()) out += ' ';
     switch (item.kind) {
       case platform::ScriptItem::Kind::kKey:
-        out += (item.special ? "*" : "") + std::to_string(item.code);
+        out += (item.key.special ? "*" : "") + std::to_string(item.key.code);
         break;
       case platform::ScriptItem::Kind::kWait:
         out += "w" + std::to_string(item.count);

@@ -15,26 +15,14 @@
 
 #include "platform/entry.h"
 #include "platform/platform.h"
-#include "platform/testing.h"
+#include "platform/testing/pictures_and_logs.h"
+#include "platform/testing/testing.h"
 
 namespace core_test {
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-inline void PrintTo(const Rgb& c, std::ostream* os) {
-  *os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-inline constexpr Rgb kWhite{255, 255, 255};
-
-inline Rgb dotAt(int x, int y) {
-  std::int16_t r = -1, g = -1, b = -1;
-  ColorPlane_GetDot(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), r, g, b);
-  return {r, g, b};
-}
+using platform::testing::dotAt;
+using Rgb = platform::testing::Rgb;
+inline constexpr Rgb kWhite = platform::testing::kWhiteRgb;
 
 using Points = std::vector<std::pair<int, int>>;
 

@@ -23,11 +23,13 @@
 #include <X11/Xutil.h>
 
 #include "platform/sdl2/tests/close_button.h"
+#include "platform/sdl2/tests/xvfb_display.h"
 
 extern char** environ;
 
 namespace {
 
+using platform::testing::fixtureDisplay;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -36,13 +38,6 @@ constexpr const char* kTitle = "fensterprobe";
 constexpr auto kPatience = 10s;
 
 constexpr unsigned long kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0x000000;
-
-std::string fixtureDisplay() {
-  std::ifstream in(XVFB_DISPLAY_FILE);
-  std::string name;
-  in >> name;
-  return name;
-}
 
 // window_probe as a child process on `display`; its stdout is read line by line, its stderr
 // kept in a file.

@@ -1,8 +1,9 @@
 // backend.h - what the core asks of the window and console backends.
 //
 // The core keeps the picture, the text cursor, the key queue and the clock; a backend only
-// shows, reads and sounds. Backends are picked at run time: sdl2/ (a real window),
-// terminal/ (the user's terminal, or plain streams), headless/ (nothing shown).
+// shows, reads and sounds, and reports what happened as a value: the runtime decides what it
+// means for the program. Backends are picked at run time: sdl2/ (a real window), terminal/
+// (the user's terminal, or plain streams), headless/ (nothing shown), web/ (the browser).
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,11 @@
 #include "platform/core/picture.h"
 
 namespace platform {
+
+enum class WindowEvent {
+  kNone,
+  kClosed,  // the user closed the window (its close button, the window manager)
+};
 
 class WindowBackend {
  public:
@@ -21,8 +27,8 @@ class WindowBackend {
   // Called at most once per display frame, and before every wait.
   virtual void present(const Picture& picture) = 0;
   // Moves waiting window keys into `keys`; with timeoutMs > 0 waits up to that long for an
-  // event first. The close button ends the program: endProgram(0) (platform/entry.h).
-  virtual void pollEvents(KeyQueue& keys, int timeoutMs) = 0;
+  // event first. kClosed when the user closed the window.
+  virtual WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) = 0;
   virtual void maximize() = 0;
   // Queues a short tone and returns at once; silent without sound.
   virtual void beep() = 0;
@@ -40,7 +46,8 @@ class ConsoleBackend {
   virtual void clearScreen() = 0;
   virtual void flush() = 0;
   // Moves waiting keys into `keys`; with timeoutMs > 0 waits up to that long for input first.
-  // False once the input has ended (end of file on a pipe) and no key is left.
+  // False once the input has ended (end of file on a pipe, or no input at all) and no key is
+  // left.
   virtual bool pollKeys(KeyQueue& keys, int timeoutMs) = 0;
 };
 

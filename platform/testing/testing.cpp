@@ -1,11 +1,10 @@
 // testing.cpp - in-process headless runs for the programs' tests.
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "platform/core/runtime.h"
-#include "platform/entry.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
@@ -33,10 +32,10 @@ bool startHeadless(std::initializer_list<const char*> options) {
   std::vector<const char*> argv{"test", "--headless"};
   argv.insert(argv.end(), options.begin(), options.end());
   argv.push_back(nullptr);
-  Runtime& rt = runtime();
-  if (rt.running) IOManage_EndApp();  // also closes the previous run's log
+  if (runtime().running) IOManage_EndApp();  // also closes the previous run's log
   gLog = nullptr;
-  IOManage_CreateApp();
+  IOManage_CreateApp();  // a new state: no reference to the old one may be kept
+  Runtime& rt = runtime();
   CommandLine commandLine{static_cast<int>(argv.size() - 1), const_cast<char**>(argv.data())};
   Param_Parse(commandLine);
   if (IOManage_RunApp(nullptr, commandLine, 1) != 1) return false;

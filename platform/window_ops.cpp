@@ -1,0 +1,129 @@
+// window_ops.cpp - the graphics window operations (ColorPlane_*) as the programs call them.
+#include <cstdio>
+
+#include "platform/core/font.h"
+#include "platform/core/raster.h"
+#include "platform/core/runtime.h"
+#include "platform/platform.h"
+
+using platform::runtime;
+
+namespace {
+
+platform::Pixel clampedColour(std::int16_t r, std::int16_t g, std::int16_t b) {
+  auto c = [](std::int16_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+  return platform::rgb(c(r), c(g), c(b));
+}
+
+}  // namespace
+
+// ---- Graphics window --------------------------------------------------------------------
+
+void ColorPlane_Open() {
+  platform::Runtime& rt = runtime();
+  if (rt.windowOpen) return;
+  if (!rt.window->open(rt.programName.c_str())) {
+    std::fprintf(stderr,
+                 "%s: Kein Bildschirm f\u00FCr das Grafikfenster gefunden (ist DISPLAY gesetzt?). "
+                 "Ohne Fenster l\u00E4uft das Programm mit --headless.\n",
+                 rt.programName.c_str());
+    platform::endProgram(1);
+  }
+  rt.windowOpen = true;
+  platform::resetWindowState();
+  platform::touched(true);
+  platform::presentNow();  // a window shown again must not show its last run's picture
+  platform::logEvent("open");
+}
+
+void ColorPlane_Close() {
+  platform::Runtime& rt = runtime();
+  if (!rt.windowOpen) return;
+  rt.window->close();
+  rt.windowOpen = false;
+  platform::logEvent("close");
+}
+
+void ColorPlane_Clear() {
+  runtime().picture.fill(platform::kWhite);
+  platform::touched(true);
+  platform::logEvent("clear");
+}
+
+void ColorPlane_SetScreenUpdate(std::int16_t) {}
+
+void ColorPlane_SetForeColor(std::int16_t r, std::int16_t g, std::int16_t b) {
+  runtime().fore = clampedColour(r, g, b);
+}
+
+void ColorPlane_SetBackColor(std::int16_t r, std::int16_t g, std::int16_t b) {
+  runtime().back = clampedColour(r, g, b);
+}
+
+void ColorPlane_Dot(std::int16_t x, std::int16_t y, std::int16_t) {
+  platform::drawDot(runtime().picture, x, y, runtime().fore);
+  platform::touched(true);
+}
+
+void ColorPlane_Line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                     std::int16_t) {
+  platform::drawLine(runtime().picture, x1, y1, x2, y2, runtime().fore);
+  platform::touched(true);
+}
+
+void ColorPlane_Box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                    std::int16_t mode) {
+  platform::drawBox(runtime().picture, x1, y1, x2, y2,
+                    mode == 2 ? platform::kWhite : runtime().fore);
+  platform::touched(true);
+}
+
+void ColorPlane_Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                    std::int16_t) {
+  platform::drawBar(runtime().picture, x1, y1, x2, y2, runtime().fore);
+  platform::touched(true);
+}
+
+void ColorPlane_GetDot(std::int16_t x, std::int16_t y, std::int16_t& r, std::int16_t& g,
+                       std::int16_t& b) {
+  platform::Pixel p =
+      platform::Picture::inside(x, y) ? runtime().picture.at(x, y) : platform::kWhite;
+  r = static_cast<std::int16_t>((p >> 16) & 0xFF);
+  g = static_cast<std::int16_t>((p >> 8) & 0xFF);
+  b = static_cast<std::int16_t>(p & 0xFF);
+}
+
+void ColorPlane_GotoXY(std::int16_t x, std::int16_t y) {
+  runtime().textX = x;
+  runtime().textY = y;
+}
+
+void ColorPlane_WriteLn() {
+  platform::Runtime& rt = runtime();
+  rt.textX = 0;
+  if (rt.textY > -1'000'000) rt.textY -= platform::kLineHeight;
+  platform::logEvent("ln");
+}
+
+bool ColorPlane_KeyPressed() {
+  return platform::keyPressed();
+}
+
+unsigned char ColorPlane_ReadKey() {
+  return platform::readKey().code;
+}
+
+namespace platform {
+
+void writeWindowText(const char* s, std::size_t n) {
+  Runtime& rt = runtime();
+  logText(rt.textX, rt.textY, s, n);
+  for (std::size_t i = 0; i < n; ++i) {
+    drawChar(rt.picture, rt.textX, rt.textY, static_cast<unsigned char>(s[i]), rt.fore, rt.back);
+    // Far off to the right nothing more shows; stop before the position could overflow.
+    if (rt.textX < 1'000'000) rt.textX += kGlyphAdvance;
+  }
+  touched(true);
+}
+
+}  // namespace platform
