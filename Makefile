@@ -9,18 +9,19 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS      ?= 60
 TEST_FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build build-asan build-fuzz run snake hanoi strahlbild test fuzz bench format clean
+.PHONY: all deps build build-asan build-fuzz run snake hanoi strahlbild test fuzz package bench format clean
 
 all: build
 
 deps:
 	@./scripts/install-deps.sh
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake --preset release
+# A changed preset (compiler, build type) configures the build afresh.
+$(BUILD)/CMakeCache.txt: CMakePresets.json | deps
+	cmake --preset release --fresh
 
-$(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake --preset asan
+$(ASAN_BUILD)/CMakeCache.txt: CMakePresets.json | deps
+	cmake --preset asan --fresh
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -48,6 +49,10 @@ test: build build-asan build-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS)
+
+# The Debian package, in $(BUILD)/.
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	./scripts/bench.sh $(BUILD)

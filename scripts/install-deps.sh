@@ -3,12 +3,12 @@
 # that are missing, so a second run costs nothing and asks for nothing.
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config
-  clang libclang-rt-14-dev
+  cmake g++ clang libclang-rt-14-dev make pkg-config
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux
   xvfb xauth xdotool x11-utils tmux openbox
+  dpkg-dev file desktop-file-utils appstream mandoc man-db lintian
 )
 missing=()
 for p in "${packages[@]}"; do
