@@ -237,10 +237,10 @@ void checkConsoleOutput(bool mayEnd) {
   // A closed pipe (the reader, say `head`, has all it wants) is a quiet end.
   if (error != EPIPE) {
     rt.outputFailed = true;
-    const std::string name = error == EBADF ? std::string() : standardOutputName();
+    std::string name = error == EBADF ? std::string() : standardOutputName();
+    if (!name.empty()) name = shown(name).insert(0, 1, ' ');
     std::fprintf(stderr, "%s: Die Standardausgabe%s lie\u00DF sich nicht schreiben: %s.\n",
-                 rt.programName.c_str(), name.empty() ? "" : (" " + shown(name)).c_str(),
-                 reasonText(error).c_str());
+                 rt.programName.c_str(), name.c_str(), reasonText(error).c_str());
   }
   if (mayEnd) endProgram(error == EPIPE ? kExitOk : kExitFailed);
 }

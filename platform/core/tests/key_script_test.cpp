@@ -23,10 +23,12 @@ std::string describe(const std::vector<platform::ScriptItem>& items) {
     if (!out.empty()) out += ' ';
     switch (item.kind) {
       case platform::ScriptItem::Kind::kKey:
-        out += (item.key.special ? "*" : "") + std::to_string(item.key.code);
+        if (item.key.special) out += '*';
+        out += std::to_string(item.key.code);
         break;
       case platform::ScriptItem::Kind::kWait:
-        out += "w" + std::to_string(item.count);
+        out += 'w';
+        out += std::to_string(item.count);
         break;
       case platform::ScriptItem::Kind::kShot:
         out += "shot=" + item.path;

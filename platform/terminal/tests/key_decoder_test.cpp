@@ -71,7 +71,8 @@ std::string run(const std::vector<Step>& steps) {
   while (!keys.empty()) {
     const Key k = keys.pop();
     if (!out.empty()) out += ' ';
-    out += (k.special ? "*" : "") + std::to_string(k.code);
+    if (k.special) out += '*';
+    out += std::to_string(k.code);
   }
   return out;
 }

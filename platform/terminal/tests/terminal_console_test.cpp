@@ -51,7 +51,8 @@ void takeKeys(KeyQueue& keys, std::string& out) {
   while (!keys.empty()) {
     const Key k = keys.pop();
     if (!out.empty()) out += ' ';
-    out += (k.special ? "*" : "") + std::to_string(k.code);
+    if (k.special) out += '*';
+    out += std::to_string(k.code);
   }
 }
 
