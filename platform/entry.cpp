@@ -11,8 +11,12 @@
 #include "platform/core/runtime.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_backend.h"
+#else
 #include "platform/sdl2/sdl_window.h"
 #include "platform/terminal/terminal_console.h"
+#endif
 
 namespace platform {
 namespace {
@@ -84,7 +88,11 @@ int runProgram(const char* name, int argc, char** argv, void (*progMain)(),
   } catch (const ProgramExit& exit) {
     runtime().exitStatus = exit.status;
   }
-  return IOManage_EndApp();
+  const int status = IOManage_EndApp();
+#ifdef __EMSCRIPTEN__
+  webProgramEnded(status);
+#endif
+  return status;
 }
 
 }  // namespace platform
@@ -135,8 +143,13 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
     rt.window = platform::makeHeadlessWindow();
     rt.console = platform::makeHeadlessConsole(stdout);
   } else {
+#ifdef __EMSCRIPTEN__
+    rt.window = platform::makeWebWindow();
+    rt.console = platform::makeWebConsole();
+#else
     rt.window = platform::makeSdlWindow(o.mute);
     rt.console = platform::makeTerminalConsole();
+#endif
   }
   rt.clockBaseSeconds = o.clockSeconds ? *o.clockSeconds : platform::timeOfDayNow();
   platform::startClock(!o.headless || o.realtime, o.speed);

@@ -4,6 +4,12 @@
 #include <errno.h>
 #include <time.h>
 
+#ifdef __EMSCRIPTEN__
+// From <emscripten.h>, which the core does not include: suspends the program (ASYNCIFY) and
+// hands the page back to the browser for `ms`.
+extern "C" void emscripten_sleep(unsigned int ms);
+#endif
+
 namespace platform {
 namespace {
 constexpr double kSyncNs = 1e6;
@@ -48,9 +54,16 @@ void PacingClock::sync() {
   if (virtualNs_ - real >= kSyncNs) {
     if (beforeSleep_) beforeSleep_();
     std::int64_t wake = originNs_ + virtualNs();
+#ifdef __EMSCRIPTEN__
+    // The browser's clock_nanosleep spins (and reads an absolute time as a duration); this
+    // sleep hands the page back to the browser until its timer fires.
+    const std::int64_t left = wake - realNs();
+    emscripten_sleep(left > 0 ? static_cast<unsigned>(left / 1'000'000) : 0);
+#else
     timespec ts{static_cast<time_t>(wake / 1'000'000'000), static_cast<long>(wake % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
+#endif
   } else if (real - virtualNs_ > kMaxLagNs) {
     virtualNs_ = real;
     nextSyncNs_ = virtualNs_ + kSyncNs;

@@ -2,10 +2,7 @@
 //
 // libpng's own error and warning output is replaced: its texts are English and its default
 // write function does not keep errno. A failure is reported once, in German, with the reason.
-#include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// The web build has neither libpng nor files to write: the page shows the picture itself.
 #include <array>
 #include <cerrno>
 #include <csetjmp>
@@ -13,6 +10,24 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/runtime.h"
+
+#ifdef __EMSCRIPTEN__
+
+namespace platform {
+
+bool writeScreenshot(const std::string& path) {
+  std::fprintf(stderr, "%s: Im Browser gibt es kein Bild %s.\n", runtime().programName.c_str(),
+               shown(path).c_str());
+  return false;
+}
+
+}  // namespace platform
+
+#else
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -114,3 +129,5 @@ bool writeScreenshot(const std::string& path) {
 }
 
 }  // namespace platform
+
+#endif

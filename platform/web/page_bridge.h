@@ -1,0 +1,34 @@
+// page_bridge.h - what the backend asks of the page (shell.js, as Module.shell). Each call is
+// a plain JavaScript call but for the two waits, which suspend the program (ASYNCIFY) and
+// hand the page back to the browser until they are over.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::web::page {
+
+// Shows or hides the canvas of the graphics window.
+void showCanvas(bool shown);
+// Shows 800 x 650 RGBA pixels, top row first, at the next animation frame. The page keeps
+// reading `rgba` until the next call.
+void present(const std::uint32_t* rgba);
+// The console's 25 rows (n bytes of UTF-8, the rows separated by \n) and its cursor.
+void showConsole(const char* utf8, std::size_t n, int cursorRow, int cursorColumn);
+void beep();
+// Ends the page's part of the run: the page offers a restart.
+void programEnded(int status);
+
+// The next key the page holds: -1 for none; 0 for a named key, whose name (UTF-8, ending in a
+// 0 byte) goes into `name`; otherwise the code point of the typed character.
+int takeKey(char* name, int capacity);
+bool keyWaiting();
+// Suspends until a key arrives or timeoutMs have passed (timeoutMs < 0: no timeout).
+void waitForKey(int timeoutMs);
+
+// True while a program that uses only the window is to be held (the page is hidden).
+bool held();
+// Suspends until the page is shown again.
+void waitUntilShown();
+
+}  // namespace platform::web::page

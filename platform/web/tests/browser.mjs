@@ -1,0 +1,102 @@
+// browser.mjs - Debian's chromium, headless, driven by playwright-core; and what the tests ask
+// of a page of the web edition: keys, the settled state, the canvas, the console, and the
+// faults it showed (page errors, console errors, requests outside its folder).
+import { createRequire } from "node:module";
+import { resolve } from "node:path";
+
+// The tests' npm packages live in the build tree (tests/run.sh installs them there).
+const require = createRequire(resolve(process.env.WEB_TEST_PREFIX, "package.json"));
+const { chromium } = require("playwright-core");
+
+// No outside network here: chromium's own background traffic is switched off.
+const kFlags = [
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+export async function launch() {
+  // playwright gives each launch a new, empty --user-data-dir.
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: kFlags,
+  });
+}
+
+// Opens `url` in a new page of `browser`, noting its faults; `allowed(url)` tells whether a
+// request stays inside the page's folder.
+export async function openPage(browser, url, allowed) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  const faults = [];
+  page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
+  page.on("console", (message) => {
+    if (message.type() === "error") faults.push(`console error: ${message.text()}`);
+  });
+  page.on("request", (request) => {
+    if (!allowed(request.url())) faults.push(`request outside the folder: ${request.url()}`);
+  });
+  page.on("requestfailed", (request) => faults.push(`failed request: ${request.url()}`));
+  await page.goto(url);
+  await page.waitForFunction(() => window.webShell && window.webShell.running());
+  return { page, faults };
+}
+
+// Waits until the program waits for a key with everything shown, and stays so.
+export async function settle(page, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < deadline) {
+    const state = await page.evaluate(() => ({
+      idle: window.webShell.idle() || !window.webShell.running(),
+      updates: window.webShell.updates(),
+    }));
+    if (state.idle && last && last.idle && last.updates === state.updates) return;
+    last = state;
+    await page.waitForTimeout(60);
+  }
+  throw new Error("the program did not come to rest");
+}
+
+// Key items as the headless key script writes them, pressed on the page's keyboard.
+const kKeyNames = {
+  enter: "Enter", esc: "Escape", bs: "Backspace", tab: "Tab", pgup: "PageUp",
+  pgdn: "PageDown", end: "End", home: "Home", left: "ArrowLeft", up: "ArrowUp",
+  right: "ArrowRight", down: "ArrowDown", f1: "F1", f2: "F2", space: " ",
+};
+
+export async function pressKeys(page, script) {
+  for (const item of script.split(" ").filter(Boolean)) {
+    if (item.startsWith("text:")) {
+      await page.keyboard.type(item.slice(5));
+    } else if (kKeyNames[item]) {
+      await page.keyboard.press(kKeyNames[item]);
+    } else if ([...item].length === 1) {
+      await page.keyboard.type(item);
+    } else {
+      throw new Error(`no key for ${item}`);
+    }
+  }
+}
+
+// The canvas's 800 x 650 RGBA pixels.
+export async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById("window");
+    const bytes = canvas.getContext("2d").getImageData(0, 0, 800, 650).data;
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return Buffer.from(base64, "base64");
+}
+
+export async function consoleText(page) {
+  return page.evaluate(() => window.webShell.consoleText());
+}

@@ -1,0 +1,50 @@
+// server.mjs - a static server on 127.0.0.1 for the pages, under a folder of its own (/web/),
+// that notes every request so that a test can tell when a page reached outside that folder.
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { extname, join, normalize } from "node:path";
+
+const kTypes = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".png": "image/png",
+};
+
+export const kFolder = "/web/";
+
+// Serves `root` at http://127.0.0.1:PORT/web/; resolves to { url, requests, close }.
+export function serve(root) {
+  const requests = [];
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    requests.push(path);
+    const inside = path.startsWith(kFolder) ? normalize(path.slice(kFolder.length)) : null;
+    if (inside === null || inside.startsWith("..")) {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      const body = await readFile(join(root, inside || "index.html"));
+      response.writeHead(200, {
+        "Content-Type": kTypes[extname(inside || ".html")] || "application/octet-stream",
+        "Cache-Control": "no-store",
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      resolve({
+        url: `http://127.0.0.1:${port}${kFolder}`,
+        requests,
+        close: () => new Promise((done) => server.close(done)),
+      });
+    });
+  });
+}

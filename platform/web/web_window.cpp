@@ -1,0 +1,65 @@
+// web_window.cpp - the graphics window on the page's <canvas>.
+//
+// The picture is turned upright into RGBA once per presentation (the core presents at most
+// once per display frame and before each wait); the page puts it on the canvas at the next
+// animation frame and scales it like the desktop window.
+#include <array>
+#include <cstdint>
+
+#include "platform/web/page_bridge.h"
+#include "platform/web/web_backend.h"
+#include "platform/web/web_input.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWidth = Picture::kWidth;
+constexpr int kHeight = Picture::kHeight;
+
+class WebWindow final : public WindowBackend {
+ public:
+  bool open(const char*) override {
+    web::page::showCanvas(true);
+    return true;
+  }
+  void close() override { web::page::showCanvas(false); }
+  void present(const Picture& picture) override;
+  // A page has no close button of its own: leaving it ends everything at once.
+  WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override {
+    // A hidden page holds a program that uses only the window: its pacing clock then jumps
+    // over the time it was held, as after any long stop.
+    if (web::page::held()) web::page::waitUntilShown();
+    web::takeKeys(keys, timeoutMs);
+    return WindowEvent::kNone;
+  }
+  void maximize() override {}
+  void beep() override { web::page::beep(); }
+
+ private:
+  // 0xAABBGGRR: the bytes R, G, B, A in memory, as a canvas takes them.
+  std::array<std::uint32_t, kWidth * kHeight> rgba_{};
+};
+
+void WebWindow::present(const Picture& picture) {
+  for (int y = 0; y < kHeight; ++y) {
+    const Pixel* from = picture.data() + static_cast<std::size_t>(y) * kWidth;
+    std::uint32_t* to = rgba_.data() + static_cast<std::size_t>(kHeight - 1 - y) * kWidth;
+    for (int x = 0; x < kWidth; ++x) {
+      const Pixel p = from[x];
+      to[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+  }
+  web::page::present(rgba_.data());
+}
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> makeWebWindow() {
+  return std::make_unique<WebWindow>();
+}
+
+void webProgramEnded(int status) {
+  web::page::programEnded(status);
+}
+
+}  // namespace platform
