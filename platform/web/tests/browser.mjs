@@ -29,8 +29,9 @@ export async function launch() {
 }
 
 // Opens `url` in a new page of `browser`, noting its faults; `allowed(url)` tells whether a
-// request stays inside the page's folder.
-export async function openPage(browser, url, allowed) {
+// request stays inside the page's folder. Resolves once the program runs (or, with
+// `started: false`, once the page has loaded).
+export async function openPage(browser, url, allowed, { started = true } = {}) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
   const faults = [];
   page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
@@ -42,7 +43,7 @@ export async function openPage(browser, url, allowed) {
   });
   page.on("requestfailed", (request) => faults.push(`failed request: ${request.url()}`));
   await page.goto(url);
-  await page.waitForFunction(() => window.webShell && window.webShell.running());
+  if (started) await page.waitForFunction(() => window.webShell && window.webShell.running());
   return { page, faults };
 }
 

@@ -1,0 +1,263 @@
+// pages.test.mjs - the pages of the web edition in chromium, against the host build's headless
+// mode: for the same keys the canvas has the same 800 x 650 pixels and the console the same
+// text. Each page must run without a page error, a console error or a request outside its
+// folder.
+//
+// Environment (tests/run.sh sets it): WEB_SITE (the pages), HOST_BUILD_DIR (the headless
+// programs), WEB_TEST_PREFIX (the npm packages), WEB_TEST_OUT (pictures of failed comparisons).
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+
+import { canvasPixels, consoleText, launch, openPage, pressKeys, settle } from "./browser.mjs";
+import { lastConsolePage, runHeadless, tidy, writePng } from "./headless.mjs";
+import { serve } from "./server.mjs";
+
+const site = process.env.WEB_SITE;
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(site);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function open(name, query = "", options = {}) {
+  return openPage(
+    browser,
+    `${server.url}${name}.html${query}`,
+    (url) => url.startsWith(server.url),
+    options,
+  );
+}
+
+function assertNoFaults(faults) {
+  assert.deepEqual(faults, [], "the page showed faults");
+}
+
+// Pixel equality, with the first difference and both pictures kept when it fails.
+function assertSamePixels(actual, expected, label) {
+  assert.equal(actual.length, expected.length);
+  if (actual.equals(expected)) return;
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < actual.length; i += 4) {
+    if (actual.readUInt32BE(i) !== expected.readUInt32BE(i)) {
+      ++differing;
+      if (first < 0) first = i / 4;
+    }
+  }
+  const file = label.replace(/[^a-z0-9]+/gi, "-");
+  const out = process.env.WEB_TEST_OUT;
+  if (out) {
+    writePng(join(out, `${file}-browser.png`), actual);
+    writePng(join(out, `${file}-headless.png`), expected);
+  }
+  const x = first % 800;
+  const y = Math.floor(first / 800);
+  assert.fail(
+    `${label}: ${differing} pixels differ, the first at x ${x}, row ${y} from the top: ` +
+      `browser ${actual.readUInt32BE(first * 4).toString(16)}, ` +
+      `headless ${expected.readUInt32BE(first * 4).toString(16)}` +
+      (out ? ` (pictures in ${out})` : ""),
+  );
+}
+
+// Each case: a program, the keys (as a headless key script), what is compared (the canvas or the console page) and more of the page's query.
+const kCases = [
+  { name: "snake", keys: "", compare: "canvas", what: "menu" },
+  { name: "snake", keys: "f2", compare: "canvas", what: "instructions page" },
+  { name: "snake", keys: "f1 f1", compare: "canvas", what: "speed level changed twice" },
+  { name: "snake", keys: "f2 f1", compare: "canvas", what: "a key leaves the instructions, the menu takes it" },
+  { name: "strahlbild", keys: "", compare: "canvas", what: "title page" },
+  { name: "strahlbild", keys: "enter", compare: "canvas", what: "settings page" },
+  {
+    name: "strahlbild",
+    keys: "enter text:5 enter text:100 enter",
+    compare: "canvas",
+    what: "experiment at 5 kV / 100 V",
+  },
+  {
+    name: "strahlbild",
+    keys: "enter text:5 enter text:100 enter right right up pgup home down end left",
+    compare: "canvas",
+    what: "experiment after change keys",
+  },
+  {
+    name: "strahlbild",
+    keys: "enter text:2,x bs 5 enter text:-300 enter",
+    compare: "canvas",
+    what: "typed comma, backspace and a minus sign",
+  },
+  {
+    name: "strahlbild",
+    keys: "enter text:abc enter text:0 enter",
+    compare: "canvas",
+    what: "voltages that are refused",
+  },
+  { name: "hanoi", keys: "", compare: "console", what: "menu" },
+  {
+    name: "hanoi",
+    keys: "right right left + + - f1 f1 f1",
+    compare: "console",
+    what: "menu after setting keys",
+  },
+  { name: "hanoi", keys: "left left left", compare: "console", what: "disc count wraps round" },
+  { name: "hanoi", keys: "right f1 enter", compare: "console", what: "4-disc listing" },
+  // Pause 50 is 2.5 s per move; the page runs 25 times faster.
+  { name: "hanoi", keys: "enter", query: "&speed=25", compare: "canvas", what: "3-disc animated run" },
+];
+
+// The run's elapsed time is real time in the browser: a listing that takes a few ms may still
+// cross a second.
+function sameConsole(actual, expected) {
+  const time = /Zeit \(h:m:s\): 0: 0: [01]$/m;
+  return actual.replace(time, "Zeit") === expected.replace(time, "Zeit");
+}
+
+describe("canvas and console equal the headless mode for the same keys", () => {
+  for (const c of kCases) {
+    test(`${c.name}: ${c.what} [${c.keys || "no keys"}]`, async () => {
+      const script = c.keys;
+      const expected = runHeadless(c.name, script, ["--clock", "10:07:00"]);
+      const { page, faults } = await open(c.name, `?clock=10:07:00${c.query || ""}`);
+      await settle(page);
+      // Each key when the program waits for one, as the headless run hands them out.
+      for (const key of script.split(" ").filter(Boolean)) {
+        await pressKeys(page, key);
+        await settle(page);
+      }
+      if (c.compare === "canvas") {
+        assertSamePixels(await canvasPixels(page), expected.pixels, `${c.name} ${c.what}`);
+      } else {
+        const shown = tidy(await consoleText(page));
+        const wanted = lastConsolePage(expected.text);
+        assert.ok(sameConsole(shown, wanted), `console:\n${shown}\n--- headless:\n${wanted}`);
+      }
+      assertNoFaults(faults);
+      await page.close();
+    });
+  }
+});
+
+describe("the page around the program", () => {
+  test("Esc in the menu ends the program; the page offers a restart", async () => {
+    const { page, faults } = await open("snake");
+    await settle(page);
+    await page.keyboard.press("Escape");
+    const ended = page.locator("#ended");
+    await ended.waitFor({ state: "visible" });
+    assert.equal((await ended.textContent()).trim(), "Programm beendet – neu starten");
+    assert.equal(await page.evaluate(() => document.body.dataset.status), "0");
+    await page.click("#restart");
+    await page.waitForFunction(() => window.webShell && window.webShell.running());
+    await settle(page);
+    assert.equal(await page.locator("#ended").isVisible(), false);
+    assertNoFaults(faults);
+    await page.close();
+  });
+
+  test("F1, F2, the arrows and Page keys do not reach the browser while a program runs", async () => {
+    const { page, faults } = await open("strahlbild");
+    await settle(page);
+    await page.evaluate(() => {
+      window.seen = [];
+      window.addEventListener("keydown", (e) => window.seen.push([e.key, e.defaultPrevented]));
+    });
+    const keys = ["F1", "F2", "ArrowDown", "ArrowUp", "PageDown", "Home", "Backspace", "Tab", "F5"];
+    for (const key of keys) await page.keyboard.press(key);
+    const seen = await page.evaluate(() => window.seen);
+    // F5 (reload) is no program key and keeps its meaning; the page stays as it was.
+    assert.deepEqual(
+      seen,
+      keys.map((key) => [key, key !== "F5"]),
+    );
+    assertNoFaults(faults);
+    await page.close();
+  });
+
+  test("touch buttons type the program's keys", async () => {
+    const expected = runHeadless("snake", "f2", ["--clock", "10:07:00"]);
+    const { page, faults } = await open("snake", "?clock=10:07:00&touch");
+    await settle(page);
+    assert.equal(await page.locator("#touch").isVisible(), true);
+    const labels = await page.locator("#touch button").allTextContents();
+    assert.deepEqual(labels, ["↑", "←", "↓", "→", "Enter", "Esc", "F1", "F2"]);
+    await page.locator('#touch button[data-key="F2"]').dispatchEvent("pointerdown");
+    await settle(page);
+    assertSamePixels(await canvasPixels(page), expected.pixels, "snake touch F2");
+    assertNoFaults(faults);
+    await page.close();
+  });
+
+  test("?mute switches the sound off; ?speed with a bad value is reported", async () => {
+    const muted = await open("snake", "?mute");
+    assert.equal(await muted.page.isChecked("#sound"), false);
+    assertNoFaults(muted.faults);
+    await muted.page.close();
+
+    // A bad option ends the program before it runs; the page says why.
+    const { page, faults } = await open("snake", "?speed=0", { started: false });
+    await page.locator("#ended").waitFor({ state: "visible" });
+    assert.match(await page.locator("#message").textContent(), /--speed/);
+    assert.equal(await page.evaluate(() => document.body.dataset.status), "2");
+    assertNoFaults(faults);
+    await page.close();
+  });
+
+  test("the index lists the three programs with their pictures", async () => {
+    const { page, faults } = await openIndex();
+    const links = await page.locator("a.card").evaluateAll((cards) =>
+      cards.map((card) => [card.getAttribute("href"), card.querySelector("img").naturalWidth]),
+    );
+    assert.deepEqual(links, [
+      ["snake.html", 800],
+      ["hanoi.html", 800],
+      ["strahlbild.html", 800],
+    ]);
+    assertNoFaults(faults);
+    await page.close();
+  });
+});
+
+async function openIndex() {
+  const page = await browser.newPage();
+  const faults = [];
+  page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
+  page.on("console", (m) => m.type() === "error" && faults.push(`console error: ${m.text()}`));
+  page.on("request", (r) => {
+    if (!r.url().startsWith(server.url)) faults.push(`request outside the folder: ${r.url()}`);
+  });
+  await page.goto(`${server.url}index.html`);
+  await page.waitForFunction(() => [...document.images].every((image) => image.complete));
+  return { page, faults };
+}
+
+describe("opened from disk (file://)", () => {
+  for (const [name, keys] of [
+    ["snake", "f2"],
+    ["strahlbild", "enter text:5 enter text:100 enter"],
+  ]) {
+    test(`${name} runs without a server`, async () => {
+      const folder = pathToFileURL(site).href + "/";
+      const expected = runHeadless(name, keys, ["--clock", "10:07:00"]);
+      const { page, faults } = await openPage(
+        browser,
+        `${folder}${name}.html?clock=10:07:00`,
+        (url) => url.startsWith(folder),
+      );
+      await settle(page);
+      await pressKeys(page, keys);
+      await settle(page);
+      assertSamePixels(await canvasPixels(page), expected.pixels, `${name} from disk`);
+      assertNoFaults(faults);
+      await page.close();
+    });
+  }
+});

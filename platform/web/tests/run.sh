@@ -1,0 +1,28 @@
+#!/bin/sh
+# run.sh SITE HOST_BUILD_DIR - the browser tests of the web edition (CTest: web_pages).
+#
+# SITE is what `make web` wrote (build/web); HOST_BUILD_DIR the native build whose headless
+# programs give the expected pictures and texts. The npm packages of package-lock.json go into
+# HOST_BUILD_DIR/web-tests; pictures of a failed comparison into HOST_BUILD_DIR/web-tests/out.
+set -eu
+site=$1
+host=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ ! -f "$site/index.html" ]; then
+  echo "No web edition in $site: run 'make web' first." >&2
+  exit 1
+fi
+
+prefix=$host/web-tests
+mkdir -p "$prefix"
+if [ ! -d "$prefix/node_modules" ] || ! cmp -s "$here/package-lock.json" "$prefix/package-lock.json"; then
+  cp "$here/package.json" "$here/package-lock.json" "$prefix/"
+  (cd "$prefix" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+out=$prefix/out
+rm -rf "$out"
+mkdir -p "$out"
+
+WEB_SITE=$(cd "$site" && pwd) HOST_BUILD_DIR=$host WEB_TEST_PREFIX=$prefix WEB_TEST_OUT=$out \
+  exec node --test --test-reporter=spec "$here/pages.test.mjs"
