@@ -2,8 +2,6 @@
 //
 // Text goes into the grid as it comes; the page is told the grid (UTF-8) only when the core
 // flushes (at most once per display frame, and before each wait) and something changed.
-#include <array>
-
 #include "platform/core/cp1252.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/text_grid.h"
@@ -13,6 +11,10 @@
 namespace platform {
 namespace {
 
+// Room for a whole page, so that it reaches the page in one piece: each cell takes at most 3
+// bytes of UTF-8, and a line feed follows each row but the last.
+constexpr std::size_t kPageBytes = TextGrid::kRows * (TextGrid::kColumns * 3 + 1);
+
 class WebConsole final : public ConsoleBackend {
  public:
   void start() override { flush(); }
@@ -20,6 +22,7 @@ class WebConsole final : public ConsoleBackend {
   void write(const char* text, std::size_t n) override { grid_.write(text, n); }
   void clearScreen() override { grid_.clear(); }
   void flush() override;
+  // The page's keys never run out.
   bool pollKeys(KeyQueue& keys, int timeoutMs) override {
     web::takeKeys(keys, timeoutMs);
     return true;
@@ -27,19 +30,19 @@ class WebConsole final : public ConsoleBackend {
 
  private:
   TextGrid grid_;
-  // Each cell takes at most 3 bytes of UTF-8; a line feed after each row but the last.
-  std::array<char, TextGrid::kRows*(TextGrid::kColumns * 3 + 1)> utf8_{};
+  Utf8Writer<kPageBytes> utf8_;
 };
 
 void WebConsole::flush() {
   if (!grid_.takeChanged()) return;
-  std::size_t at = 0;
+  auto toPage = [this](const char* bytes, std::size_t n) {
+    web::page::showConsole(bytes, n, grid_.cursorRow(), grid_.cursorColumn());
+  };
   for (int r = 0; r < TextGrid::kRows; ++r) {
-    if (r > 0) utf8_[at++] = '\n';
-    for (char c : grid_.row(r)) at += cp1252ToUtf8(static_cast<unsigned char>(c), &utf8_[at]);
+    if (r > 0) utf8_.write("\n", 1, toPage);
+    utf8_.write(grid_.row(r).data(), TextGrid::kColumns, toPage);
   }
-  utf8_[at] = 0;
-  web::page::showConsole(utf8_.data(), grid_.cursorRow(), grid_.cursorColumn());
+  utf8_.drain(toPage);
 }
 
 }  // namespace
