@@ -1,15 +1,16 @@
-# The two commands of the README: `make run` and `make test`.
-# Both install what is missing, configure and build; nothing else is needed on a new machine.
+# The two commands of the README: `make run` and `make test`; and `make web`, the web edition.
+# Each installs what is missing, configures and builds; nothing else is needed on a new machine.
 
 BUILD      ?= build/release
 ASAN_BUILD ?= build/asan
 FUZZ_BUILD ?= build/fuzz
+WEB_BUILD  ?= build/web-build
 JOBS       ?= $(shell nproc)
 # How long `make fuzz` runs each fuzzer; `make test` runs each for TEST_FUZZ_SECONDS.
 FUZZ_SECONDS      ?= 60
 TEST_FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build build-asan build-fuzz run snake hanoi strahlbild test fuzz package bench format clean
+.PHONY: all deps build build-asan build-fuzz web run snake hanoi strahlbild test fuzz package bench format clean
 
 all: build
 
@@ -39,13 +40,27 @@ build-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 fuzz: build-fuzz
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The pages in build/web. Emscripten's tools need Debian's node modules; the web build takes
+# the font generator and the headless programs (for the index pictures) from the host build.
+web: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target fontgen snake hanoi strahlbild
+	@if [ ! -f $(WEB_BUILD)/CMakeCache.txt ] || [ CMakePresets.json -nt $(WEB_BUILD)/CMakeCache.txt ]; \
+	then NODE_PATH=/usr/share/nodejs cmake --preset web --fresh; fi
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo
+	@echo "Die Web-Ausgabe liegt in build/web/. Öffnen:"
+	@echo "  direkt von der Platte:  build/web/index.html im Browser öffnen"
+	@echo "  über einen Webserver:   python3 -m http.server -b 127.0.0.1 -d build/web 8000"
+	@echo "                          und dann http://127.0.0.1:8000/ aufrufen"
+
 run: snake
 
 snake hanoi strahlbild: build
 	@if [ -x $(BUILD)/$@/$@ ]; then $(BUILD)/$@/$@ $(ARGS); \
 	else echo "$@ is not built yet: the program does not exist in this version."; exit 1; fi
 
-test: build build-asan build-fuzz
+# The release run includes the browser tests of the web edition (label web).
+test: build build-asan build-fuzz web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS)
@@ -54,7 +69,7 @@ test: build build-asan build-fuzz
 package: build
 	cmake --build $(BUILD) --target package
 
-bench: build
+bench: build web
 	./scripts/bench.sh $(BUILD)
 
 format:

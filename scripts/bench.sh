@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# bench.sh - all benchmarks against their targets: the platform, snake, hanoi, strahlbild.
+# bench.sh - all benchmarks against their targets: the platform, snake, hanoi, strahlbild and
+# the web edition.
 #
 # Each script prints its figures with a verdict per target ("ok", or "MISSED" / "TOO SLOW" ...);
 # this one runs them in turn on one build, each for at most BENCH_TIMEOUT seconds (default 600),
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 status=0
 summary=()
-for name in platform snake hanoi strahlbild; do
+for name in platform snake hanoi strahlbild web; do
   echo "== $name"
   log=$(mktemp)
   timeout "${BENCH_TIMEOUT:-600}" scripts/bench-$name.sh "$build" 2>&1 | tee "$log"

@@ -9,11 +9,14 @@ packages=(
   console-setup-linux
   xvfb xauth xdotool x11-utils tmux openbox
   dpkg-dev file desktop-file-utils appstream mandoc man-db lintian
+  emscripten chromium nodejs
 )
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# npm comes with some builds of nodejs and as a package of its own with Debian's.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 sudo=""

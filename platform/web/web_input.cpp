@@ -7,7 +7,7 @@
 namespace platform::web {
 
 void takeKeys(KeyQueue& keys, int timeoutMs) {
-  if (timeoutMs != 0 && keys.empty() && !page::keyWaiting()) page::waitForKey(timeoutMs);
+  if (timeoutMs != 0 && keys.empty() && !page::keyWaiting()) page::waitForKey(-1);
   char name[32];
   while (!keys.full()) {
     const int taken = page::takeKey(name, sizeof name);

@@ -40,7 +40,6 @@
 
   function pushKey(key) {
     if (!running) return;
-    unlockSound();
     if (keys.length < kMaxKeys) keys.push(key);
     if (wake) wake();
   }
@@ -87,7 +86,7 @@
 
   let frame = null; // the picture presented last, not yet on the canvas
   let frameRequested = false;
-  let firstFrameMs = null;
+  let firstShownMs = null; // when the first picture or console page was shown
 
   function drawFrame() {
     frameRequested = false;
@@ -95,8 +94,12 @@
     const pixels = new Uint8ClampedArray(frame.buffer, frame.byteOffset, frame.length);
     context.putImageData(new ImageData(pixels, kWidth, kHeight), 0, 0);
     frame = null;
+    shown();
+  }
+
+  function shown() {
     ++updates;
-    if (firstFrameMs === null) firstFrameMs = performance.now();
+    if (firstShownMs === null) firstShownMs = performance.now();
   }
 
   // The picture fills the space left by the page, in proportion: whole multiples of the
@@ -135,25 +138,23 @@
     const at = row * 81 + column;
     cursor.textContent = text[at];
     consoleView.replaceChildren(text.slice(0, at), cursor, text.slice(at + 1));
-    ++updates;
+    shown();
   }
 
   // ---- Sound -----------------------------------------------------------------------------
 
+  // The sound runs only around a beep: a running AudioContext keeps an audio thread busy.
   let audio = null;
+  let quiet = null; // suspends the context after the last tone
 
-  // A page may start sound only in answer to the user: the first key or touch does it.
-  function unlockSound() {
-    if (audio === null && window.AudioContext) {
-      audio = new AudioContext();
-    } else if (audio !== null && audio.state === "suspended") {
-      audio.resume();
-    }
-  }
-
-  // A short 880 Hz tone with a soft start and end, as on the desktop.
+  // A page may make sound only once the user has used it (a key, a touch): until then, and
+  // with the switch off, a beep is silent.
   function beep() {
-    if (!soundSwitch.checked || audio === null || audio.state !== "running") return;
+    if (!soundSwitch.checked || !window.AudioContext) return;
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    if (audio === null) audio = new AudioContext();
+    if (audio.state === "suspended") audio.resume();
+    // A short 880 Hz tone with a soft start and end, as on the desktop.
     const now = audio.currentTime;
     const tone = audio.createOscillator();
     const level = audio.createGain();
@@ -165,6 +166,8 @@
     tone.connect(level).connect(audio.destination);
     tone.start(now);
     tone.stop(now + 0.11);
+    clearTimeout(quiet);
+    quiet = setTimeout(() => audio.suspend(), 500);
   }
 
   // ---- The program -----------------------------------------------------------------------
@@ -250,7 +253,8 @@
     idle: () => running && waiting && keys.length === 0 && frame === null,
     running: () => running,
     updates: () => updates,
-    firstFrameMs: () => firstFrameMs,
+    // Milliseconds from the start of the page's navigation.
+    firstShownMs: () => firstShownMs,
     consoleText: () => consoleView.textContent,
   };
 

@@ -9,7 +9,7 @@ const require = createRequire(resolve(process.env.WEB_TEST_PREFIX, "package.json
 const { chromium } = require("playwright-core");
 
 // No outside network here: chromium's own background traffic is switched off.
-const kFlags = [
+export const kFlags = [
   "--no-sandbox",
   "--disable-gpu",
   "--disable-quic",

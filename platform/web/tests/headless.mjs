@@ -13,18 +13,20 @@ function programPath(name) {
   return join(process.env.HOST_BUILD_DIR, name, name);
 }
 
-// Runs `name` headless with the key script; its screenshot as RGBA and its console text.
+// Runs `name` headless with the key script; its screenshot as RGBA, its console text and its
+// window's text log.
 export function runHeadless(name, script, extra = []) {
   const dir = mkdtempSync(join(tmpdir(), "web-test-"));
   try {
     const shot = join(dir, "shot.png");
+    const log = join(dir, "text.log");
     const text = execFileSync(
       programPath(name),
-      ["--headless", "--keys", script, "--screenshot", shot, ...extra],
+      ["--headless", "--keys", script, "--screenshot", shot, "--text-log", log, ...extra],
       { encoding: "utf8" },
     );
     const png = PNG.sync.read(readFileSync(shot));
-    return { pixels: png.data, text };
+    return { pixels: png.data, text, log: readFileSync(log, "utf8") };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

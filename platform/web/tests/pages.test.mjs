@@ -196,6 +196,38 @@ describe("the page around the program", () => {
     await page.close();
   });
 
+  test("game over beeps through WebAudio, unless the sound is switched off", async () => {
+    const beeps = runHeadless("snake", "enter up").log.split("\n").filter((l) => l === "beep");
+    assert.ok(beeps.length > 0);
+    for (const [query, tones] of [["", beeps.length], ["?mute", 0]]) {
+      const page = await browser.newPage();
+      await page.addInitScript(() => {
+        window.tones = 0;
+        const Context = window.AudioContext;
+        window.AudioContext = class extends Context {
+          createOscillator() {
+            ++window.tones;
+            return super.createOscillator();
+          }
+        };
+      });
+      const faults = [];
+      page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
+      page.on("console", (m) => m.type() === "error" && faults.push(`console: ${m.text()}`));
+      await page.goto(`${server.url}snake.html${query}`);
+      await page.waitForFunction(() => window.webShell && window.webShell.running());
+      await settle(page);
+      // Straight up into the frame.
+      await pressKeys(page, "enter");
+      await settle(page);
+      await pressKeys(page, "up");
+      await settle(page);
+      assert.equal(await page.evaluate(() => window.tones), tones, `tones with "${query}"`);
+      assertNoFaults(faults);
+      await page.close();
+    }
+  });
+
   test("?mute switches the sound off; ?speed with a bad value is reported", async () => {
     const muted = await open("snake", "?mute");
     assert.equal(await muted.page.isChecked("#sound"), false);

@@ -15,11 +15,7 @@ if [ ! -f "$site/index.html" ]; then
 fi
 
 prefix=$host/web-tests
-mkdir -p "$prefix"
-if [ ! -d "$prefix/node_modules" ] || ! cmp -s "$here/package-lock.json" "$prefix/package-lock.json"; then
-  cp "$here/package.json" "$here/package-lock.json" "$prefix/"
-  (cd "$prefix" && npm ci --no-audit --no-fund --loglevel=error)
-fi
+"$here/npm-install.sh" "$prefix"
 out=$prefix/out
 rm -rf "$out"
 mkdir -p "$out"

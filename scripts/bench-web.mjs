@@ -1,0 +1,277 @@
+// bench-web.mjs - the web edition against its targets, printed as ratios (figure / target):
+//
+//   load   navigation to the first picture (snake, strahlbild) or console page (hanoi) from a
+//          local server, median of 5                                   target < 300 ms
+//   idle   CPU of all of chromium's processes while a program waits for a key, minus the same
+//          for an about:blank tab in a second chromium measured side by side, 10 s
+//                                                                      target <= 1 point
+//   pace   snake's speed per level over at least 2 s of play           target 100 / 200 / 500
+//          pixels per second +- 5 %
+//   size   wasm + JS of each program, gzipped                          target <= 200 KB
+//
+// Usage (scripts/bench-web.sh sets the environment): node scripts/bench-web.mjs
+// Environment: WEB_SITE (the pages), WEB_TEST_PREFIX (the tests' npm packages).
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { gzipSync } from "node:zlib";
+
+import { kFlags } from "../platform/web/tests/browser.mjs";
+import { serve } from "../platform/web/tests/server.mjs";
+
+const require = createRequire(resolve(process.env.WEB_TEST_PREFIX, "package.json"));
+const { chromium } = require("playwright-core");
+
+const site = process.env.WEB_SITE;
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+let missed = 0;
+
+function verdict(ok) {
+  if (!ok) ++missed;
+  return ok ? "ok" : "MISSED";
+}
+
+function line(what, figure, target, ratio, ok) {
+  console.log(`${what.padEnd(44)} ${figure.padStart(12)} / ${target}: ratio ${ratio.toFixed(3)} ${verdict(ok)}`);
+}
+
+// ---- A chromium of its own, with its processes found through its profile folder.
+
+async function startBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), "bench-web-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: kFlags,
+    viewport: { width: 1280, height: 900 },
+  });
+  return { context, profile };
+}
+
+async function stopBrowser({ context, profile }) {
+  await context.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+
+function processTable() {
+  const table = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      const cmdline = readFileSync(`/proc/${entry}/cmdline`, "utf8");
+      table.set(Number(entry), {
+        parent: Number(fields[1]),
+        ticks: Number(fields[11]) + Number(fields[12]),
+        cmdline,
+      });
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return table;
+}
+
+// CPU clock ticks of the chromium whose profile is `profile`: its browser process and all
+// processes below it.
+function browserTicks(table, profile) {
+  const roots = [...table].filter(([, p]) => p.cmdline.includes(profile)).map(([pid]) => pid);
+  const inside = new Set(roots);
+  let grew = true;
+  while (grew) {
+    grew = false;
+    for (const [pid, p] of table) {
+      if (!inside.has(pid) && inside.has(p.parent)) {
+        inside.add(pid);
+        grew = true;
+      }
+    }
+  }
+  let ticks = 0;
+  for (const pid of inside) ticks += table.get(pid).ticks;
+  return ticks;
+}
+
+async function settle(page) {
+  for (let i = 0; i < 200; ++i) {
+    if (await page.evaluate(() => window.webShell.idle())) return;
+    await sleep(50);
+  }
+  throw new Error("the program did not come to rest");
+}
+
+// ---- load
+
+async function measureLoad(server, browser) {
+  for (const name of ["snake", "hanoi", "strahlbild"]) {
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      const page = await browser.context.newPage();
+      await page.goto(`${server.url}${name}.html`);
+      await page.waitForFunction(() => window.webShell && window.webShell.firstShownMs() !== null);
+      times.push(await page.evaluate(() => window.webShell.firstShownMs()));
+      await page.close();
+    }
+    times.sort((a, b) => a - b);
+    const ms = times[2];
+    line(`load  ${name}: navigation to first frame`, `${ms.toFixed(1)} ms`, "300 ms", ms / 300, ms < 300);
+  }
+}
+
+// ---- idle
+
+const kClockTick = 100; // USER_HZ on Linux
+
+async function measureIdle(server, blank, busy) {
+  const blankPage = await blank.context.newPage();
+  await blankPage.goto("about:blank");
+  const cases = [
+    ["snake", "menu", ""],
+    ["strahlbild", "experiment", "enter text:5 enter text:100 enter"],
+    ["hanoi", "menu", ""],
+    ["hanoi", "summary of a listing", "f1 enter"],
+  ];
+  for (const [name, what, keys] of cases) {
+    const page = await busy.context.newPage();
+    await page.goto(`${server.url}${name}.html`);
+    await page.waitForFunction(() => window.webShell && window.webShell.running());
+    await settle(page);
+    for (const key of keys.split(" ").filter(Boolean)) {
+      if (key.startsWith("text:")) await page.keyboard.type(key.slice(5));
+      else await page.keyboard.press({ enter: "Enter", f1: "F1" }[key]);
+      await settle(page);
+    }
+    await sleep(1000);
+    const seconds = 10;
+    const before = processTable();
+    await sleep(seconds * 1000);
+    const after = processTable();
+    const share = (profile) =>
+      (100 * (browserTicks(after, profile) - browserTicks(before, profile))) / kClockTick / seconds;
+    const program = share(busy.profile);
+    const idle = share(blank.profile);
+    const points = program - idle;
+    line(
+      `idle  ${name}, ${what}: ${program.toFixed(2)} % vs blank ${idle.toFixed(2)} %`,
+      `${points.toFixed(2)} pt`,
+      "1 pt",
+      Math.max(0, points) / 1,
+      points <= 1,
+    );
+    await page.close();
+  }
+  await blankPage.close();
+}
+
+// ---- pace
+
+// Counts, at each picture presented, the pixels that turned from white to the snake's blue:
+// every tick draws one new 5-pixel column (or row) at the head.
+function countFreshBlue() {
+  const shell = window.Module.shell;
+  const present = shell.present;
+  let previous = null;
+  window.paceLog = [];
+  shell.present = (pixels) => {
+    const now = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length / 4);
+    if (previous !== null) {
+      let fresh = 0;
+      for (let i = 0; i < now.length; ++i) {
+        if (now[i] === 0xffff0000 && previous[i] === 0xffffffff) ++fresh;
+      }
+      window.paceLog.push([performance.now(), fresh]);
+      previous.set(now);
+    } else {
+      previous = now.slice();
+    }
+    present(pixels);
+  };
+}
+
+// Legs of a round in ticks, well inside the field: right, down, left, up, right.
+const kLegs = [
+  ["ArrowRight", 320],
+  ["ArrowDown", 180],
+  ["ArrowLeft", 480],
+  ["ArrowUp", 180],
+  ["ArrowRight", 300],
+];
+
+async function measurePace(server, browser) {
+  for (const [level, speed] of [[1, 100], [2, 200], [3, 500]]) {
+    const page = await browser.context.newPage();
+    await page.goto(`${server.url}snake.html?clock=10:07:00`);
+    await page.waitForFunction(() => window.webShell && window.webShell.running());
+    await settle(page);
+    await page.keyboard.press("F1");
+    await settle(page);
+    await page.keyboard.type(String(level));
+    await settle(page);
+    await page.keyboard.press("Enter");
+    await settle(page);
+    await page.evaluate(countFreshBlue);
+    // At least 2.5 s of play: as many legs as that takes at this level.
+    let ticks = 0;
+    const legs = [];
+    for (const leg of kLegs) {
+      legs.push(leg);
+      ticks += leg[1];
+      if (ticks / speed >= 2.5) break;
+    }
+    const start = Date.now();
+    let due = 0;
+    for (const [key, length] of legs) {
+      await sleep(start + due - Date.now());
+      await page.keyboard.press(key);
+      due += (length / speed) * 1000;
+    }
+    await sleep(start + due - Date.now());
+    const log = await page.evaluate(() => window.paceLog);
+    await page.close();
+    // From the first frame that shows movement, a frame's worth of ticks later, to the end.
+    const moving = log.findIndex(([, fresh]) => fresh > 0);
+    const from = log[moving + 1];
+    const to = log[log.length - 1];
+    let fresh = 0;
+    for (const [t, n] of log) if (t > from[0] && t <= to[0]) fresh += n;
+    const seconds = (to[0] - from[0]) / 1000;
+    const pace = fresh / 5 / seconds;
+    const ratio = pace / speed;
+    line(
+      `pace  snake level ${level}: ${(fresh / 5).toFixed(0)} ticks in ${seconds.toFixed(2)} s`,
+      `${pace.toFixed(1)} px/s`,
+      `${speed} px/s`,
+      ratio,
+      ratio >= 0.95 && ratio <= 1.05 && seconds >= 2,
+    );
+  }
+}
+
+// ---- size
+
+function measureSize() {
+  for (const name of ["snake", "hanoi", "strahlbild"]) {
+    const bytes = ["js", "wasm"]
+      .map((ext) => gzipSync(readFileSync(join(site, `${name}.${ext}`)), { level: 9 }).length)
+      .reduce((a, b) => a + b);
+    const kb = bytes / 1024;
+    line(`size  ${name}: wasm + JS gzipped`, `${kb.toFixed(1)} KB`, "200 KB", kb / 200, kb <= 200);
+  }
+}
+
+const server = await serve(site);
+const blank = await startBrowser();
+const busy = await startBrowser();
+try {
+  measureSize();
+  await measureLoad(server, busy);
+  await measurePace(server, busy);
+  await measureIdle(server, blank, busy);
+} finally {
+  await stopBrowser(busy);
+  await stopBrowser(blank);
+  await server.close();
+}
+process.exit(missed > 0 ? 1 : 0);
