@@ -103,16 +103,26 @@
   }
 
   // The picture fills the space left by the page, in proportion: whole multiples of the
-  // device's pixels with sharp edges where it fits at 1:1 or larger, smoothed down below.
+  // device's pixels with sharp edges where it fits at 1:1 or larger, smoothed down below. With
+  // the console (hanoi) it goes beside it or below it, wherever it comes out larger.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const main = canvas.parentElement;
+    const gap = 16;
     const top = main.getBoundingClientRect().top + window.scrollY;
-    const consoleWidth = consoleView.hidden ? 0 : consoleView.offsetWidth + 16;
-    let width = main.clientWidth - consoleWidth;
-    if (width < kWidth / 2) width = main.clientWidth; // the console goes above it
-    const height = window.innerHeight - top - 16;
-    let scale = Math.max(0.1, Math.min(width / kWidth, height / kHeight)) * ratio;
+    const width = main.clientWidth;
+    const height = window.innerHeight - top - gap;
+    const fit = (w, h) => Math.max(0.1, Math.min(w / kWidth, h / kHeight));
+    let scale = fit(width, height);
+    let below = false;
+    if (!consoleView.hidden) {
+      const beside = fit(width - consoleView.offsetWidth - gap, height);
+      const under = fit(width, height - consoleView.offsetHeight - gap);
+      below = under > beside;
+      scale = Math.max(beside, under);
+    }
+    main.classList.toggle("stacked", below);
+    scale *= ratio;
     const sharp = scale >= 1;
     if (sharp) scale = Math.floor(scale);
     canvas.style.width = (kWidth * scale) / ratio + "px";

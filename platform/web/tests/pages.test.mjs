@@ -182,6 +182,37 @@ describe("the page around the program", () => {
     await page.close();
   });
 
+  test("the picture fills the page in proportion, sharp at whole multiples", async () => {
+    const { page, faults } = await open("snake");
+    await settle(page);
+    // Viewport, then the canvas's size on the page and whether its pixels stay sharp.
+    const cases = [
+      [1700, 1450, 1600, 1300, true],
+      [1000, 780, 800, 650, true],
+      [700, 700, null, null, false],
+    ];
+    for (const [width, height, cssWidth, cssHeight, sharp] of cases) {
+      await page.setViewportSize({ width, height });
+      const shown = await page.evaluate(() => {
+        const canvas = document.getElementById("window");
+        const box = canvas.getBoundingClientRect();
+        return { width: box.width, height: box.height, sharp: canvas.classList.contains("sharp"),
+                 rendering: getComputedStyle(canvas).imageRendering, right: box.right };
+      });
+      const label = `viewport ${width} x ${height}`;
+      assert.equal(shown.sharp, sharp, label);
+      assert.equal(shown.rendering, sharp ? "pixelated" : "auto", label);
+      if (cssWidth !== null) {
+        assert.deepEqual([shown.width, shown.height], [cssWidth, cssHeight], label);
+      } else {
+        assert.ok(shown.width < 800 && shown.right <= width, label);
+        assert.ok(Math.abs(shown.width / shown.height - 800 / 650) < 0.01, label);
+      }
+    }
+    assertNoFaults(faults);
+    await page.close();
+  });
+
   test("touch buttons type the program's keys", async () => {
     const expected = runHeadless("snake", "f2", ["--clock", "10:07:00"]);
     const { page, faults } = await open("snake", "?clock=10:07:00&touch");
