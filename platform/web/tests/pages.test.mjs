@@ -193,6 +193,9 @@ describe("the page around the program", () => {
     ];
     for (const [width, height, cssWidth, cssHeight, sharp] of cases) {
       await page.setViewportSize({ width, height });
+      // The page refits on its resize event, which comes before the next frame.
+      await page.waitForFunction((w) => window.innerWidth === w, width);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
       const shown = await page.evaluate(() => {
         const canvas = document.getElementById("window");
         const box = canvas.getBoundingClientRect();
