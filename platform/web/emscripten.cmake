@@ -21,6 +21,6 @@ add_link_options(
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
-  -sINCOMING_MODULE_JS_API=[arguments,print,printErr,onRuntimeInitialized,wasmBinary]
+  -sINCOMING_MODULE_JS_API=[arguments,print,printErr,onRuntimeInitialized,instantiateWasm,wasmBinary]
   -sEXPORTED_RUNTIME_METHODS=[]
   -sTOTAL_STACK=1048576)

@@ -273,8 +273,10 @@
   makeTouchButtons();
   fitCanvas();
 
-  // Served pages fetch the wasm beside the script; a page opened from disk may not fetch, so
-  // it loads the wasm inside a script first.
+  // A served page fetches the wasm beside the script, from here on, while the script loads,
+  // and compiles it as it arrives (as a whole where the server gives it another type than
+  // application/wasm). A page opened from disk may not fetch: it loads the wasm inside a
+  // script first.
   function load(src, then) {
     const script = document.createElement("script");
     script.src = src;
@@ -284,6 +286,17 @@
   if (location.protocol === "file:") {
     load(program + ".wasm.js", () => load(program + ".js"));
   } else {
+    const wasm = fetch(program + ".wasm");
+    window.Module.instantiateWasm = (imports, receive) => {
+      wasm
+        .then((response) =>
+          WebAssembly.instantiateStreaming(response.clone(), imports).catch(() =>
+            response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)),
+          ),
+        )
+        .then((result) => receive(result.instance));
+      return {};
+    };
     load(program + ".js");
   }
 })();
