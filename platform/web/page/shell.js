@@ -3,9 +3,9 @@
 // buttons) to it, sounds its beep and offers a restart when it ends.
 //
 // The program reaches this script as Module.shell (platform/web/page_bridge.cpp). The page's
-// <body> names the program (data-program), the touch buttons it needs (data-touch) and whether
-// it uses the console (data-console). The query mirrors the command line: ?clock=HH:MM:SS,
-// ?speed=F, ?mute; ?touch shows the touch buttons on any device.
+// <body> names the program (data-program) and the touch buttons it needs (data-touch). The
+// query mirrors the command line: ?clock=HH:MM:SS, ?speed=F, ?mute; ?touch shows the touch
+// buttons on any device.
 "use strict";
 
 (() => {
@@ -52,7 +52,10 @@
     const typed = [...event.key].length === 1;
     if (!typed && !kProgramKeys.has(event.key)) return;
     event.preventDefault();
-    if (!params.has("touch")) touchPad.hidden = true;
+    if (!touchPad.hidden && !params.has("touch")) {
+      touchPad.hidden = true; // there is a keyboard after all
+      fitCanvas();
+    }
     pushKey(typed ? event.key.codePointAt(0) : event.key);
   }
   window.addEventListener("keydown", onKeyDown, true);
@@ -103,15 +106,17 @@
   }
 
   // The picture fills the space left by the page, in proportion: whole multiples of the
-  // device's pixels with sharp edges where it fits at 1:1 or larger, smoothed down below. With
-  // the console (hanoi) it goes beside it or below it, wherever it comes out larger.
+  // device's pixels with sharp edges where it fits at 1:1 or larger, smoothed down below; the
+  // touch buttons stay in view below it. With the console (hanoi) it goes beside it or below
+  // it, wherever it comes out larger.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const main = canvas.parentElement;
     const gap = 16;
     const top = main.getBoundingClientRect().top + window.scrollY;
     const width = main.clientWidth;
-    const height = window.innerHeight - top - gap;
+    const buttons = touchPad.hidden ? 0 : touchPad.offsetHeight + gap;
+    const height = window.innerHeight - top - gap - buttons;
     const fit = (w, h) => Math.max(0.1, Math.min(w / kWidth, h / kHeight));
     let scale = fit(width, height);
     let below = false;
