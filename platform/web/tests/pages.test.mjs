@@ -110,6 +110,7 @@ const kCases = [
   },
   { name: "hanoi", keys: "left left left", compare: "console", what: "disc count wraps round" },
   { name: "hanoi", keys: "right f1 enter", compare: "console", what: "4-disc listing" },
+  { name: "hanoi", keys: "right right f1 enter", compare: "console", what: "5-disc listing, scrolled" },
   // Pause 50 is 2.5 s per move; the page runs 25 times faster.
   { name: "hanoi", keys: "enter", query: "&speed=25", compare: "canvas", what: "3-disc animated run" },
 ];
