@@ -105,6 +105,10 @@ async function settle(page) {
 // ---- load
 
 async function measureLoad(server, browser) {
+  // The browser's own start (its first renderer) is not the page's to count.
+  const warmUp = await browser.context.newPage();
+  await warmUp.goto(`${server.url}index.html`);
+  await warmUp.close();
   for (const name of ["snake", "hanoi", "strahlbild"]) {
     const times = [];
     for (let i = 0; i < 5; ++i) {
