@@ -24,8 +24,8 @@ EM_JS(int, pageTakeKey, (char* name, int capacity), {
 });
 EM_JS(int, pageKeyWaiting, (), { return Module.shell.keyWaiting() ? 1 : 0; });
 EM_ASYNC_JS(void, pageWaitForKey, (int timeoutMs), { await Module.shell.waitForKey(timeoutMs); });
-EM_JS(int, pageHeld, (), { return Module.shell.held() ? 1 : 0; });
-EM_ASYNC_JS(void, pageWaitUntilShown, (), { await Module.shell.waitUntilShown(); });
+EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(void, pageShowHeld, (int held), { Module.shell.showHeld(held !== 0); });
 // clang-format on
 
 }  // namespace
@@ -56,11 +56,11 @@ bool keyWaiting() {
 void waitForKey(int timeoutMs) {
   pageWaitForKey(timeoutMs);
 }
-bool held() {
-  return pageHeld() != 0;
+bool hidden() {
+  return pageHidden() != 0;
 }
-void waitUntilShown() {
-  pageWaitUntilShown();
+void showHeld(bool held) {
+  pageShowHeld(held ? 1 : 0);
 }
 
 }  // namespace platform::web::page

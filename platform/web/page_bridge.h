@@ -23,12 +23,13 @@ void programEnded(int status);
 // 0 byte) goes into `name`; otherwise the code point of the typed character.
 int takeKey(char* name, int capacity);
 bool keyWaiting();
-// Suspends until a key arrives or timeoutMs have passed (timeoutMs < 0: no timeout).
+// Suspends until a key arrives, the page is hidden or shown, or timeoutMs have passed
+// (timeoutMs < 0: no timeout).
 void waitForKey(int timeoutMs);
 
-// True while a program that uses only the window is to be held (the page is hidden).
-bool held();
-// Suspends until the page is shown again.
-void waitUntilShown();
+// True while the page is hidden (another tab, a minimised browser).
+bool hidden();
+// Says in the page's title whether the program is held.
+void showHeld(bool held);
 
 }  // namespace platform::web::page

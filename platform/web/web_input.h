@@ -6,10 +6,11 @@
 namespace platform::web {
 
 // Moves the page's waiting keys into `keys`. With timeoutMs != 0 (the core waits for input)
-// and no key there, it first suspends until a key arrives, however long that takes: the core
-// waits in slices of a few ms so that a desktop backend can look at its other inputs, but on a
-// page a key is the only thing a waiting program can get, and a timer per slice would wake the
-// page some hundred times a second (a few per cent of a core, measured by bench-web).
+// and no key there, it first suspends until a key arrives or the page is hidden or shown
+// again, however long that takes: the core waits in slices of a few ms so that a desktop
+// backend can look at its other inputs, but on a page nothing else can happen to a waiting
+// program, and a timer per slice would wake the page some hundred times a second (a few per
+// cent of a core, measured by bench-web).
 void takeKeys(KeyQueue& keys, int timeoutMs);
 
 }  // namespace platform::web

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/core/presentation.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_input.h"
@@ -26,21 +27,43 @@ class WebWindow final : public WindowBackend {
   void present(const Picture& picture) override;
   // A page has no close button of its own: leaving it ends everything at once.
   WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override {
-    // A hidden page holds a program that uses only the window: its pacing clock then jumps
-    // over the time it was held, as after any long stop.
-    if (web::page::held()) web::page::waitUntilShown();
     web::takeKeys(keys, timeoutMs);
     return WindowEvent::kNone;
   }
   void maximize() override {}
   void beep() override { web::page::beep(); }
+  // The page is the window: it is away while hidden (another tab, a minimised browser).
+  bool away() const override { return web::page::hidden(); }
+  void showHeld(bool held) override;
 
  private:
+  void show(const Picture& picture);
+
+  const Picture* shown_ = nullptr;  // the core's picture, presented last
+  bool held_ = false;
+  Picture heldLook_;
   // 0xAABBGGRR: the bytes R, G, B, A in memory, as a canvas takes them.
   std::array<std::uint32_t, kWidth * kHeight> rgba_{};
 };
 
 void WebWindow::present(const Picture& picture) {
+  shown_ = &picture;
+  if (held_) {
+    drawHeld(picture, heldLook_);
+    show(heldLook_);
+  } else {
+    show(picture);
+  }
+}
+
+// The held look is the core's, as in the desktop window; the picture itself stays as it is.
+void WebWindow::showHeld(bool held) {
+  held_ = held;
+  web::page::showHeld(held);
+  if (shown_ != nullptr) present(*shown_);
+}
+
+void WebWindow::show(const Picture& picture) {
   for (int y = 0; y < kHeight; ++y) {
     const Pixel* from = picture.data() + static_cast<std::size_t>(y) * kWidth;
     std::uint32_t* to = rgba_.data() + static_cast<std::size_t>(kHeight - 1 - y) * kWidth;

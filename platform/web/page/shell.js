@@ -211,17 +211,15 @@
     });
   }
 
-  // A program that uses only the window stops while the page is hidden, as the desktop
-  // window holds it while minimised.
-  function waitUntilShown() {
-    return new Promise((resolve) => {
-      const shown = () => {
-        if (document.hidden) return;
-        document.removeEventListener("visibilitychange", shown);
-        resolve();
-      };
-      document.addEventListener("visibilitychange", shown);
-    });
+  // A hidden or shown page ends a wait too: the core then holds a program that has only the
+  // window, or lets it go on.
+  document.addEventListener("visibilitychange", () => {
+    if (wake) wake();
+  });
+
+  const title = document.title;
+  function showHeld(held) {
+    document.title = held ? `${title} – angehalten` : title;
   }
 
   const args = [];
@@ -257,8 +255,7 @@
       takeKey: () => (keys.length > 0 ? keys.shift() : null),
       keyWaiting: () => keys.length > 0,
       waitForKey,
-      held: () => document.hidden && !consoleShown,
-      waitUntilShown,
+      showHeld,
     },
   };
 

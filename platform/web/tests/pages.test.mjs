@@ -263,6 +263,34 @@ describe("the page around the program", () => {
     }
   });
 
+  test("a hidden page holds a game: nothing moves, the title says so", async () => {
+    const { page, faults } = await open("snake");
+    await settle(page);
+    await pressKeys(page, "enter");
+    await settle(page);
+    await pressKeys(page, "right");
+    await page.waitForTimeout(200);
+    // Headless chromium never hides a page: the test hides it the way the browser would.
+    const setHidden = (hidden) =>
+      page.evaluate((value) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    const early = await canvasPixels(page);
+    await page.waitForTimeout(700);
+    const late = await canvasPixels(page);
+    assert.ok(early.equals(late), "the held game moved");
+    assert.match(await page.title(), /angehalten$/);
+    await setHidden(false);
+    await page.waitForTimeout(300);
+    assert.doesNotMatch(await page.title(), /angehalten/);
+    assert.ok(!(await canvasPixels(page)).equals(late), "the game did not go on");
+    assertNoFaults(faults);
+    await page.close();
+  });
+
   test("?mute switches the sound off; ?speed with a bad value is reported", async () => {
     const muted = await open("snake", "?mute");
     assert.equal(await muted.page.isChecked("#sound"), false);
