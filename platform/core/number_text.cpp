@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,26 @@ void copyInto(const char* text, int length, char* s, std::size_t capacity) {
   if (n > capacity - 1) n = capacity - 1;
   for (std::size_t i = 0; i < n; ++i) s[i] = text[i];
   s[n] = 0;
+}
+
+// std::from_chars for a double in fixed notation. Emscripten's C++ library has none for
+// doubles; its strtod reads the same text (checked by the caller: digits and at most one point,
+// no exponent; the browser has no locale).
+std::errc readFixed(const char* first, const char* last, double& value) {
+#ifdef __EMSCRIPTEN__
+  const std::string text(first, last);
+  char* end = nullptr;
+  errno = 0;
+  const double read = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::errc::invalid_argument;
+  if (errno == ERANGE && (read == 0 || std::isinf(read))) return std::errc::result_out_of_range;
+  value = read;
+  return std::errc();
+#else
+  const std::from_chars_result read = std::from_chars(first, last, value, std::chars_format::fixed);
+  if (read.ec == std::errc() && read.ptr != last) return std::errc::invalid_argument;
+  return read.ec;
+#endif
 }
 
 }  // namespace
@@ -86,11 +107,11 @@ double parseNumber(const char* s, std::size_t n) {
     last = first + withPoint.size();
   }
   double value = 0;
-  const std::from_chars_result read = std::from_chars(first, last, value, std::chars_format::fixed);
-  if (read.ec == std::errc::result_out_of_range) {
+  const std::errc read = readFixed(first, last, value);
+  if (read == std::errc::result_out_of_range) {
     // Beyond the doubles: too large when a digit before the point is not 0, else too small.
     value = leadingNonZero != n ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (read.ec != std::errc() || read.ptr != last) {
+  } else if (read != std::errc()) {
     return notANumber;
   }
   return negative ? -value : value;
