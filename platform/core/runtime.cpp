@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 constexpr std::int64_t kPumpNs = 1'000'000;
+constexpr int kMaxPollStride = 64;
 constexpr std::int64_t kFrameNs = 16'666'667;
 // A wait blocks on the backends' input; its timeout only bounds a wait that nothing could end
 // (a backend without a way to wake it), at one wake-up a second.
@@ -155,6 +156,7 @@ void beforePacingSleep() {
   Runtime& rt = runtime();
   std::int64_t now = PacingClock::realNs();
   rt.lastPumpNs = now;
+  rt.pollStride = rt.pollsUntilLook = 1;
   frameWork(now);
   if (rt.windowOpen || rt.consoleStarted) pump(0, false);
   waitWhileHeld();
@@ -288,27 +290,30 @@ bool keyPressed() {
   Runtime& rt = runtime();
   bool idle = rt.activity == rt.activityAtLastPoll;
   rt.activityAtLastPoll = rt.activity;
-  if (rt.script) {
-    if (idle || PacingClock::coarseNs() - rt.lastPumpNs >= kPumpNs) {
-      rt.lastPumpNs = PacingClock::coarseNs();
-      checkConsoleOutput(true);
-    }
-    return scriptKeyPressed(idle);
-  }
   if (idle) {
+    rt.pollStride = rt.pollsUntilLook = 1;
     checkConsoleOutput(true);
+    if (rt.script) return scriptKeyPressed(true);
     if (rt.keys.empty()) waitForInput(kWaitMs);
-  } else {
-    std::int64_t now = PacingClock::coarseNs();
-    if (now - rt.lastPumpNs >= kPumpNs) {
+    return !rt.keys.empty();
+  }
+  if (--rt.pollsUntilLook <= 0) {
+    const std::int64_t now = PacingClock::coarseNs();
+    if (now - rt.lastPumpNs < kPumpNs) {
+      rt.pollStride = std::min(rt.pollStride * 2, kMaxPollStride);
+    } else {
+      rt.pollStride = std::max(rt.pollStride / 2, 1);
       rt.lastPumpNs = now;
       checkConsoleOutput(true);
-      frameWork(now);
-      pump(0, false);
-      waitWhileHeld();
+      if (!rt.script) {
+        frameWork(now);
+        pump(0, false);
+        waitWhileHeld();
+      }
     }
+    rt.pollsUntilLook = rt.pollStride;
   }
-  return !rt.keys.empty();
+  return rt.script ? scriptKeyPressed(false) : !rt.keys.empty();
 }
 
 Key readKey() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ struct Runtime {
   bool dirty = false;  // picture changed since it was last presented
   std::int64_t lastPresentNs = 0;
   std::int64_t lastPumpNs = 0;
+  // A poll inside a work loop reads the clock only at every pollStride-th call: the stride
+  // doubles while the looks come sooner than a ms apart, and is 1 again after each sleep or wait.
+  int pollStride = 1;
+  int pollsUntilLook = 1;
 
   std::FILE* textLog = nullptr;  // line-buffered: complete up to the last event, even when a
                                  // signal ends the run
@@ -128,8 +133,7 @@ inline void writeConsole(const char* text, std::size_t n) {
     console().write(text, n);
     return;
   }
-  char* out = rt.consoleText.data() + length;
-  for (std::size_t i = 0; i < n; ++i) out[i] = text[i];
+  std::memcpy(rt.consoleText.data() + length, text, n);
   rt.consoleTextLength = length + n;
 }
 
