@@ -81,8 +81,8 @@ if command -v strace >/dev/null; then
       grep -qE '^[0-9]+ +[0-9.]+ poll\(.*, [1-9][0-9]*\) ' "$tmp/strace" 2>/dev/null && break
       sleep 0.05
     done
-    child=$(pgrep -P "$spid" || true)
-    if [ -n "$child" ]; then kill "$child"; fi
+    # Every process strace runs directly (snake; and whatever else it may have started).
+    for child in $(pgrep -P "$spid" || true); do kill "$child" 2>/dev/null || true; done
     wait "$spid" 2>/dev/null || true
     t=$(awk 'NR == 1 { t0 = $2 }
              /poll\(.*, [1-9][0-9]*\) / { printf "%d", ($2 - t0) * 1000000; exit }' "$tmp/strace")
