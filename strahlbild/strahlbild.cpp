@@ -61,16 +61,21 @@ constexpr std::int16_t band_oben = 317;
 constexpr std::int16_t skala_oben[] = {500, 454, 408, 361, 316};
 constexpr std::int16_t skala_unten[] = {225, 178, 132, 84, 38};
 
-constexpr char titel[] = "Ablenkung eines Elektronenstrahls in der Strahlbild";
-struct Ueberstrich {
-  char zeichen[sizeof(titel)];
+// A text of N - 1 equal characters, in a buffer as long as the text it goes with.
+template <std::size_t N>
+struct Zeichenreihe {
+  char zeichen[N];
 };
+template <std::size_t N>
+constexpr Zeichenreihe<N> reihe(const char (&)[N], char c) {
+  Zeichenreihe<N> r{};
+  for (std::size_t i = 0; i + 1 < N; ++i) r.zeichen[i] = c;
+  return r;
+}
+
+constexpr char titel[] = "Ablenkung eines Elektronenstrahls in der Strahlbild";
 // One macron under each character of the title.
-constexpr Ueberstrich ueberstrich = [] {
-  Ueberstrich u{};
-  for (std::size_t i = 0; i + 1 < sizeof(titel); ++i) u.zeichen[i] = '\xAF';
-  return u;
-}();
+constexpr auto ueberstrich = reihe(titel, '\xAF');
 
 // Settings page: where the two answers are typed (behind their prompts) and the hint row.
 constexpr char frage_a_U[] = "Beschleunigungsspannung der Katode (kV): ";
@@ -89,14 +94,7 @@ void weiss_fuellen(std::int16_t x1, std::int16_t y1_, std::int16_t x2, std::int1
 // plate, and as many blanks to take it away.
 constexpr std::int16_t zeile_platte = 530;
 constexpr char platte_getroffen[] = "Der Strahl trifft die Platte.";
-struct Leerzeile {
-  char zeichen[sizeof(platte_getroffen)];
-};
-constexpr Leerzeile platte_leer = [] {
-  Leerzeile l{};
-  for (std::size_t i = 0; i + 1 < sizeof(platte_getroffen); ++i) l.zeichen[i] = ' ';
-  return l;
-}();
+constexpr auto platte_leer = reihe(platte_getroffen, ' ');
 
 // Whether the path graph drew last ends on a plate, and whether the line says so now.
 bool auf_der_platte = false;
