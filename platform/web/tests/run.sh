@@ -21,4 +21,4 @@ rm -rf "$out"
 mkdir -p "$out"
 
 WEB_SITE=$(cd "$site" && pwd) HOST_BUILD_DIR=$host WEB_TEST_PREFIX=$prefix WEB_TEST_OUT=$out \
-  exec node --test --test-reporter=spec "$here/pages.test.mjs"
+  exec node --test --test-reporter=tap "$here/pages.test.mjs"
