@@ -162,7 +162,7 @@ int IOManage_EndApp() {
   if (rt.running) {
     rt.running = false;
     if (rt.consoleStarted) {
-      platform::console().stop();
+      rt.console->stop();
       platform::checkConsoleOutput(false);
     }
     if (rt.windowOpen) {
