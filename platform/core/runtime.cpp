@@ -62,6 +62,14 @@ void pump(int timeoutMs, bool waiting) {
   }
 }
 
+// Hands the console's text on; a failed write ends the run (checkConsoleOutput).
+void flushConsole() {
+  Runtime& rt = runtime();
+  if (!rt.consoleStarted) return;
+  rt.console->flush();
+  checkConsoleOutput(true);
+}
+
 // Presents and flushes at most once per frame while the program works.
 void frameWork(std::int64_t now) {
   Runtime& rt = runtime();
@@ -71,10 +79,7 @@ void frameWork(std::int64_t now) {
     rt.window->present(rt.picture);
     rt.dirty = false;
   }
-  if (rt.consoleStarted) {
-    rt.console->flush();
-    checkConsoleOutput(true);
-  }
+  flushConsole();
 }
 
 // While the program is held its work stops here: no pacing time passes until the window is
@@ -90,10 +95,7 @@ void waitWhileHeld() {
 void waitForInput(int timeoutMs) {
   Runtime& rt = runtime();
   presentNow();
-  if (rt.consoleStarted) {
-    rt.console->flush();
-    checkConsoleOutput(true);
-  }
+  flushConsole();
   pump(timeoutMs, true);
   rt.clock.catchUp();
 }
