@@ -15,8 +15,12 @@ tmp=$(mktemp -d)
 session=hanoi-test-$$
 failures=0
 display=""
-# A tmux server of our own, without the user's configuration.
+# A tmux server of our own, without the user's configuration. An idle session keeps it alive
+# between the panes: a server left without sessions exits, and a client that reaches it while it
+# goes fails with "server exited unexpectedly". (Its name is no prefix of the others: tmux takes
+# a prefix for a session name.)
 tm() { tmux -L "$session" -f /dev/null "$@"; }
+tm new-session -d -s keeper "sleep 3600"
 cleanup() {
   tm kill-server 2>/dev/null || true
   "$root/scripts/xvfb-fixture.sh" stop "$tmp/x" >/dev/null 2>&1 || true
