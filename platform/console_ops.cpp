@@ -12,27 +12,26 @@ void Display_ClrScr() {
 
 namespace platform {
 void writeConsoleText(const char* s, std::size_t n) {
-  console().write(s, n);
-  touched(false);
+  writeConsole(s, n);
 }
 }  // namespace platform
 
 void Display_WriteChar(char c) {
-  platform::writeConsoleText(&c, 1);
+  platform::writeConsole(&c, 1);
 }
 
 void Display_WriteLn() {
-  platform::writeConsoleText("\n", 1);
+  platform::writeConsole("\n", 1);
 }
 
 void Display_WriteInt(std::int32_t v, std::int16_t w) {
   platform::IntegerText room;
   const std::string_view text = platform::integerText(v, w, room);
-  platform::writeConsoleText(text.data(), text.size());
+  platform::writeConsole(text.data(), text.size());
 }
 
 bool Display_KeyPressed() {
-  platform::console();
+  if (!platform::runtime().consoleStarted) platform::startConsole();
   return platform::keyPressed();
 }
 

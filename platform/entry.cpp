@@ -162,7 +162,7 @@ int IOManage_EndApp() {
   if (rt.running) {
     rt.running = false;
     if (rt.consoleStarted) {
-      rt.console->stop();
+      platform::console().stop();
       platform::checkConsoleOutput(false);
     }
     if (rt.windowOpen) {

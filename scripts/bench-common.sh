@@ -21,6 +21,7 @@ tmp=$(mktemp -d)
 pid=""
 bench_cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  busy_stop
   if declare -F bench_cleanup_more >/dev/null; then bench_cleanup_more; fi
   scripts/xvfb-fixture.sh stop "$tmp" >/dev/null 2>&1 || true
   rm -rf "$tmp"
@@ -53,6 +54,44 @@ cpu() {  # $1: what runs; $2: seconds; $3: bound
     'BEGIN { printf "%.2f", 100 * d / hz / s }')
   printf 'cpu       %s: %s %% of a core (< %s) %s\n' "$1" "$r" "$bound" \
     "$(awk -v r="$r" -v b="$bound" 'BEGIN { print (r < b ? "ok" : "MISSED") }')"
+}
+
+# Voluntary context switches of all threads of $1 so far: each is a wait that ended, a wake-up.
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
+
+# The cost of $pid waiting for a key over $2 seconds, after half a second to settle: its share of
+# a core (target <= 0.5 %) and its wake-ups per second (target <= 5), one line with both verdicts.
+idle() {  # $1: what waits; $2: seconds
+  local c0 c1 w0 w1 r w
+  sleep 0.5
+  c0=$(cpu_ticks "$pid")
+  w0=$(wakeups "$pid")
+  sleep "$2"
+  c1=$(cpu_ticks "$pid")
+  w1=$(wakeups "$pid")
+  r=$(awk -v d=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
+    'BEGIN { printf "%.2f", 100 * d / hz / s }')
+  w=$(awk -v d=$((w1 - w0)) -v s="$2" 'BEGIN { printf "%.1f", d / s }')
+  printf 'idle      %s: %s %% of a core (<= 0.5) %s\n' "$1" "$r" "$(inside "$r" 0 0.5)"
+  printf 'idle      %s: %s wake-ups per second (<= 5) %s\n' "$1" "$w" "$(inside "$w" 0 5)"
+}
+
+# The machine's load, printed with the figures: other work on it changes them.
+load_note() { printf 'load      %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"; }
+
+# Two busy loops at normal priority, as other work on a two-core machine; busy_stop ends them.
+busy_pids=()
+busy_start() {
+  for _ in 1 2; do
+    sh -c 'while :; do :; done' &
+    busy_pids+=($!)
+  done
+}
+busy_stop() {
+  local p
+  for p in "${busy_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${busy_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  busy_pids=()
 }
 
 # Waits up to 5 s for $pid to end after its last key; one line with its exit status ($1 says

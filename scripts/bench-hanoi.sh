@@ -2,12 +2,13 @@
 # bench-hanoi.sh - hanoi's speed and idle cost against its targets, printed as ratios.
 #
 #   listing   20-disc listing, headless, into a pipe  /  a minimal C++ program writing the same
-#             bytes through one buffered stream (compiled here)            target <= 1.5
+#             bytes through one buffered stream (compiled here)            target <= 1.2
 #   animated  20-disc animated run at pause 0, headless  /  the listing    target <= 3
 #   window    the same run in a real window under Xvfb  /  headless        target <= 2
-#   idle      CPU while the menu and the summary wait for a key (tmux)     target < 2 % of a core
+#   idle      CPU and wake-ups while the menu and the summary wait for a key (tmux)
+#                                                         target <= 0.5 % of a core, <= 5 / s
 #
-# Each ratio compares the best of RUNS (default 5) alternating runs of its two commands.
+# Each ratio compares the medians of RUNS (default 5) alternating runs of its two commands.
 # Usage: [RUNS=N] scripts/bench-hanoi.sh [BUILD_DIR]   (default build/release, configured and
 # built here)
 source "$(dirname "$0")/bench-common.sh"
@@ -27,18 +28,17 @@ wall_us() {
   echo $(((t1 - t0) / 1000))
 }
 
-# Best wall times in seconds of the commands $1 and $2, run alternately $runs times each so that
-# both meet the same load from other work on the machine: sets best_a and best_b.
+# Median wall times in seconds of the commands $1 and $2, run alternately $runs times each so
+# that both meet the same load from other work on the machine: sets best_a and best_b.
+median_s() { sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }'; }
 best_pair() {
-  local a="" b="" t
+  local a=() b=()
   for _ in $(seq "$runs"); do
-    t=$(wall_us "$1")
-    if [ -z "$a" ] || ((t < a)); then a=$t; fi
-    t=$(wall_us "$2")
-    if [ -z "$b" ] || ((t < b)); then b=$t; fi
+    a+=("$(wall_us "$1")")
+    b+=("$(wall_us "$2")")
   done
-  best_a=$(awk -v us="$a" 'BEGIN { printf "%.3f", us / 1e6 }')
-  best_b=$(awk -v us="$b" 'BEGIN { printf "%.3f", us / 1e6 }')
+  best_a=$(printf '%s\n' "${a[@]}" | median_s)
+  best_b=$(printf '%s\n' "${b[@]}" | median_s)
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -103,11 +103,12 @@ bytes=$(stat -c %s "$tmp/hanoi.out")
 
 run_listing_quiet() { run_listing /dev/null; }
 run_reference() { "$tmp/reference" "$tmp/prefix" "$tmp/suffix" | cat >/dev/null; }
+load_note
 best_pair run_listing_quiet run_reference
 t_listing=$best_a t_reference=$best_b
 r=$(ratio "$t_listing" "$t_reference")
-printf 'listing   hanoi %ss, reference %ss (%s bytes): ratio %s (<= 1.5) %s\n' \
-  "$t_listing" "$t_reference" "$bytes" "$r" "$(verdict "$r" 1.5)"
+printf 'listing   hanoi %ss, reference %ss (%s bytes): ratio %s (<= 1.2) %s\n' \
+  "$t_listing" "$t_reference" "$bytes" "$r" "$(verdict "$r" 1.2)"
 
 # ---- Animated, headless: 50 times "-" sets the pause to 0.
 animated_keys="$(printf -- '- %.0s' $(seq 50))left left left enter"
@@ -147,7 +148,7 @@ fi
 idle_cpu() {  # $1: what waits, $2: its pid (default: the tmux pane's); measures 5 s
   local pid
   pid=${2:-$(tm display -p -t "$session" '#{pane_pid}')}  # the pane runs hanoi itself (exec)
-  cpu "idle, $1" 5
+  idle "$1" 5
 }
 wait_screen() {
   for _ in $(seq 200); do

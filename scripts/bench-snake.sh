@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # bench-snake.sh - snake's pace, idle cost, start-up time and memory against its targets.
 #
-#   pace      tick period over 2,128 ticks, headless --realtime, per level / 10, 5, 2 ms
-#                                                                  target 1 +- 0.05
+#   pace      tick period over 2,128 ticks, headless --realtime, per level / 10, 5, 2 ms,
+#             on the machine as it is and with two busy loops running beside it
+#             (median of PACE_RUNS runs, default 1)                target 1 +- 0.03
 #   start-up  launch to the menu waiting for a key: headless, and the window under Xvfb
-#             (timed from strace when it is installed)             target < 100 ms
-#   cpu       share of a core while the menu, the ready wait, the pause and game over wait
-#             for a key (window under Xvfb)                        target < 2 %
-#             and during play at level 2                           target well below 100 %
-#   memory    peak resident set of the windowed run                target < 30 MB
+#             (timed from strace when it is installed), median of 5
+#                                                target <= 20 ms headless, <= 50 ms window
+#   idle      share of a core and wake-ups per second while the menu, the ready wait, the pause
+#             and game over wait for a key (window under Xvfb)     target <= 0.5 %, <= 5 / s
+#   cpu       share of a core during play at level 2 (window)      target < 5 %
+#   memory    peak resident set of the windowed run                target <= 20 MB
 #
 # Usage: scripts/bench-snake.sh [BUILD_DIR]   (default build/release, configured and built here)
 source "$(dirname "$0")/bench-common.sh"
@@ -26,55 +28,72 @@ run_game() {  # $1 level, $2 keys after the level choice, $3 log file; prints wa
   t1=$(now_us)
   echo $((t1 - t0))
 }
-for level in 1 2 3; do
-  nominal_us=$((level == 1 ? 10000 : level == 2 ? 5000 : 2000))
-  empty=$(run_game "$level" "enter" "$tmp/empty.log")
-  total=$(run_game "$level" "$round" "$tmp/pace.log")
-  ticks=$(grep -c $'^text\t0\t550\tScore: ' "$tmp/pace.log")
-  period=$(awk -v t="$total" -v e="$empty" -v n="$ticks" 'BEGIN { printf "%.3f", (t - e) / n / 1000 }')
-  r=$(awk -v p="$period" -v n="$nominal_us" 'BEGIN { printf "%.3f", p * 1000 / n }')
-  printf 'pace      level %d: %d ticks, %s ms per tick / %d ms: ratio %s (0.95..1.05) %s\n' \
-    "$level" "$ticks" "$period" $((nominal_us / 1000)) "$r" "$(inside "$r" 0.95 1.05)"
-done
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+pace() {  # $1: how the machine is loaded
+  local level nominal_us empty total ticks period r periods
+  for level in 1 2 3; do
+    nominal_us=$((level == 1 ? 10000 : level == 2 ? 5000 : 2000))
+    periods=()
+    for _ in $(seq "${PACE_RUNS:-1}"); do
+      empty=$(run_game "$level" "enter" "$tmp/empty.log")
+      total=$(run_game "$level" "$round" "$tmp/pace.log")
+      ticks=$(grep -c $'^text\t0\t550\tScore: ' "$tmp/pace.log")
+      periods+=("$(awk -v t="$total" -v e="$empty" -v n="$ticks" 'BEGIN { printf "%.4f", (t - e) / n / 1000 }')")
+    done
+    period=$(printf '%s\n' "${periods[@]}" | median)
+    r=$(awk -v p="$period" -v n="$nominal_us" 'BEGIN { printf "%.3f", p * 1000 / n }')
+    printf 'pace      level %d, %s: %d ticks, %s ms per tick / %d ms: ratio %s (0.97..1.03) %s\n' \
+      "$level" "$1" "$ticks" "$period" $((nominal_us / 1000)) "$r" "$(inside "$r" 0.97 1.03)"
+  done
+}
+load_note
+pace "load as it is"
+busy_start
+load_note
+pace "two busy loops beside it"
+busy_stop
 
 # ---- Start-up, headless: launch, menu drawn, the empty script ends the run at the menu's key
-# wait. Best of 5.
-best=""
+# wait. Median of 5.
+times=()
 for _ in 1 2 3 4 5; do
   t0=$(now_us)
   "$snake" --headless --mute --keys "" >/dev/null
-  t=$(($(now_us) - t0))
-  if [ -z "$best" ] || ((t < best)); then best=$t; fi
+  times+=($(($(now_us) - t0)))
 done
+best=$(printf '%s\n' "${times[@]}" | median)
 ms=$(awk -v t="$best" 'BEGIN { printf "%.1f", t / 1000 }')
-printf 'start-up  headless, launch to menu and exit: %s ms (< 100) %s\n' "$ms" \
-  "$(inside "$ms" 0 99.99)"
+printf 'start-up  headless, launch to menu and exit: %s ms (<= 20) %s\n' "$ms" \
+  "$(inside "$ms" 0 20)"
 
 # ---- The window under Xvfb: start-up, CPU while waiting, memory.
 bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
 
 # Launch to the menu's first key wait, read from the system calls: the platform presents the
 # picture before it waits, and the wait is the first poll with a timeout. strace stops only at
-# the few calls it is asked for, so this is close to the untraced time. Best of 3.
+# the few calls it is asked for, so this is close to the untraced time. Median of 5.
 if command -v strace >/dev/null; then
-  best=""
-  for _ in 1 2 3; do
+  times=()
+  for _ in 1 2 3 4 5; do
     strace --seccomp-bpf -f -ttt -e trace=execve,poll -o "$tmp/strace" "$snake" --mute &
     spid=$!
     for _ in $(seq 100); do
       grep -qE '^[0-9]+ +[0-9.]+ poll\(.*, [1-9][0-9]*\) ' "$tmp/strace" 2>/dev/null && break
       sleep 0.05
     done
-    child=$(pgrep -P "$spid" || true)
-    if [ -n "$child" ]; then kill "$child"; fi
+    # Every process strace runs directly (snake; and whatever else it may have started).
+    for child in $(pgrep -P "$spid" || true); do kill "$child" 2>/dev/null || true; done
     wait "$spid" 2>/dev/null || true
     t=$(awk 'NR == 1 { t0 = $2 }
              /poll\(.*, [1-9][0-9]*\) / { printf "%d", ($2 - t0) * 1000000; exit }' "$tmp/strace")
-    if [ -n "$t" ] && { [ -z "$best" ] || ((t < best)); }; then best=$t; fi
+    if [ -n "$t" ]; then times+=("$t"); fi
   done
+  best=""
+  if ((${#times[@]} > 0)); then best=$(printf '%s\n' "${times[@]}" | median); fi
   ms=$(awk -v t="${best:-0}" 'BEGIN { printf "%.1f", t / 1000 }')
-  printf 'start-up  window, launch to the menu drawn and waiting for a key: %s ms (< 100) %s\n' \
-    "$ms" "$(inside "$ms" 0.1 99.99)"
+  load_note
+  printf 'start-up  window, launch to the menu drawn and waiting for a key: %s ms (<= 50) %s\n' \
+    "$ms" "$(inside "$ms" 0.1 50)"
 fi
 
 t0=$(now_us)
@@ -103,18 +122,19 @@ if [ -n "$idle_at" ]; then
   printf 'start-up  window, launch to idle in the menu (10 ms polls, an upper bound): %s ms\n' "$ms"
 fi
 
-cpu "menu" 3 2
+load_note
+idle "menu" 3
 press Return
-cpu "ready wait" 3 2
+idle "ready wait" 3
 press Right
-cpu "play, level 2 (2.4 s to the wall)" 1.5 50
+cpu "play, level 2 (2.4 s to the wall)" 1.5 5
 press Return
-cpu "pause" 3 2
+idle "pause" 3
 press Up
 sleep 2
-cpu "game over" 3 2
+idle "game over" 3
 rss=$(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
-printf 'memory    peak resident set: %s MB (< 30) %s\n' "$rss" "$(inside "$rss" 0 29.99)"
+printf 'memory    peak resident set: %s MB (<= 20) %s\n' "$rss" "$(inside "$rss" 0 20)"
 press x
 sleep 0.3
 press Escape

@@ -5,26 +5,27 @@
 #             rewrite the five lines, draw the path), headless, mean over 3,000 keys
 #                                                    target < 16.7 ms (one display frame)
 #   start-up  launch to the title page waiting for a key: headless, and the window under Xvfb
-#             (best of 5)                            target < 100 ms
-#   cpu       share of a core while the title page, the settings page and the experiment
-#             screen wait for a key (window under Xvfb)   target < 2 %
+#             (median of 5)                          target <= 20 ms headless, <= 50 ms window
+#   idle      share of a core and wake-ups per second while the title page, the settings page
+#             and the experiment screen wait for a key (window under Xvfb)
+#                                                    target <= 0.5 %, <= 5 / s
 #
 # Usage: scripts/bench-strahlbild.sh [BUILD_DIR]   (default build/release, configured and built here)
 source "$(dirname "$0")/bench-common.sh"
 bench_build "${1:-build/release}" strahlbild
 strahlbild=$(realpath "$build/strahlbild/strahlbild")
-best_of() {  # $1 runs, then the command; prints the fastest wall time in microseconds
-  local n=$1 best="" t0 t
+best_of() {  # $1 runs, then the command; prints the median wall time in microseconds
+  local n=$1 t0 times=()
   shift
   for _ in $(seq "$n"); do
     t0=$(now_us)
     "$@" >/dev/null
-    t=$(($(now_us) - t0))
-    if [ -z "$best" ] || ((t < best)); then best=$t; fi
+    times+=($(($(now_us) - t0)))
   done
-  echo "$best"
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
+load_note
 # ---- Pass: the experiment opened at 5 kV and 100 V, then 3,000 keys that change both voltages
 # (every key redraws). The same run without the keys is taken off.
 open="enter text:5 enter text:100 enter"
@@ -40,8 +41,8 @@ printf 'pass      key to redrawn screen: %s ms of work per key / 16.7 ms frame: 
 # ---- Start-up, headless: launch, title page drawn, the empty script ends the run at its key wait.
 t=$(best_of 5 "$strahlbild" --headless --keys "")
 ms=$(awk -v t="$t" 'BEGIN { printf "%.1f", t / 1000 }')
-printf 'start-up  headless, launch to title page and exit: %s ms (< 100) %s\n' "$ms" \
-  "$(inside "$ms" 0 99.99)"
+printf 'start-up  headless, launch to title page and exit: %s ms (<= 20) %s\n' "$ms" \
+  "$(inside "$ms" 0 20)"
 
 # ---- The window under Xvfb: start-up and CPU while waiting for a key.
 bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
@@ -50,7 +51,7 @@ bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
 # page, which it enters only after presenting the page. The wait is a poll of the display
 # connection with a finite timeout; the main thread's current system call is read from
 # /proc/PID/syscall by the shell itself, about every millisecond, so the probe starts no
-# process and costs the program no CPU. Best of 5 launches.
+# process and costs the program no CPU. Median of 5 launches.
 exec {nap}<> <(:)
 in_key_wait() {  # $1: pid
   local nr args timeout
@@ -59,7 +60,7 @@ in_key_wait() {  # $1: pid
   read -r _ _ timeout _ <<<"$args"
   [ "$timeout" != 0x0 ] && [ "$timeout" != 0xffffffff ] && [ "$timeout" != 0xffffffffffffffff ]
 }
-best="" best_cpu=""
+times=() cpus=()
 for _ in 1 2 3 4 5; do
   t0=$EPOCHREALTIME
   "$strahlbild" --mute &
@@ -78,14 +79,16 @@ for _ in 1 2 3 4 5; do
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   pid=""
-  if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then
-    best=$t
-    best_cpu=$(awk -v n="$ns" 'BEGIN { printf "%.1f", n / 1e6 }')
-  fi
+  times+=("$t")
+  cpus+=("$(awk -v n="$ns" 'BEGIN { printf "%.1f", n / 1e6 }')")
 done
-printf 'start-up  window, launch to title page presented and waiting for a key: %s ms (< 100) %s\n' \
-  "$best" "$(inside "$best" 0 99.99)"
-printf 'start-up  window, CPU time of strahlbild in that run: %s ms\n' "$best_cpu"
+middle() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+best=$(printf '%s\n' "${times[@]}" | middle)
+best_cpu=$(printf '%s\n' "${cpus[@]}" | middle)
+load_note
+printf 'start-up  window, launch to title page presented and waiting for a key: %s ms (<= 50) %s\n' \
+  "$best" "$(inside "$best" 0 50)"
+printf 'start-up  window, CPU time of strahlbild until then (median): %s ms\n' "$best_cpu"
 
 "$strahlbild" --mute &
 pid=$!
@@ -95,13 +98,13 @@ while [ -z "$window" ]; do
   kill -0 "$pid" 2>/dev/null || { echo "bench: strahlbild ended at start-up" >&2; exit 1; }
 done
 
-cpu "title page" 3
+idle "title page" 3
 press Return
-cpu "settings page, typing the voltage" 3
+idle "settings page, typing the voltage" 3
 press 5 Return 1 0 0 Return
-cpu "experiment screen" 3
+idle "experiment screen" 3
 press Right Up
-cpu "experiment screen after two keys" 3
+idle "experiment screen after two keys" 3
 press Escape
 sleep 0.3
 press Escape

@@ -13,6 +13,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 status=0
 summary=()
+echo "load      $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes) on $(nproc) cores"
+
 for name in platform snake hanoi strahlbild web; do
   echo "== $name"
   log=$(mktemp)

@@ -38,6 +38,9 @@ class WindowBackend {
   // Shows the picture held (dimmed, "Angehalten") or as it is, and says so in the title. The
   // runtime holds a program that has only the window while its window is away.
   virtual void showHeld(bool) {}
+  // A descriptor that becomes readable when the window has events, so that a wait on the
+  // console can wake for them too; -1 when there is none.
+  virtual int eventFd() const { return -1; }
 };
 
 class ConsoleBackend {
@@ -58,6 +61,9 @@ class ConsoleBackend {
   // False once the input has ended (end of file on a pipe, or no input at all) and no key is
   // left.
   virtual bool pollKeys(KeyQueue& keys, int timeoutMs) = 0;
+  // A waiting pollKeys also ends when `fd` becomes readable (the window's events); -1 for none.
+  // The console does not read it.
+  virtual void wakeAlsoOn(int) {}
 };
 
 }  // namespace platform

@@ -13,16 +13,25 @@ extern "C" void emscripten_sleep(unsigned int ms);
 namespace platform {
 namespace {
 constexpr double kSyncNs = 1e6;
-// How far real time may run ahead before virtual time gives up the difference. A lag shorter
-// than a display frame (a late wake-up on a busy machine) is made up by working without sleeps:
-// the window shows at most one frame per 16.7 ms, so the catching up is never seen as a burst.
-// Dropping every small lag instead would slow the pace by each scheduling delay.
-constexpr double kMaxLagNs = 16'666'667;
+// How far real time may run ahead before virtual time gives up the difference. A shorter lag
+// (late wake-ups on a busy machine, which can add up to several frames) is made up by working
+// without sleeps, so the average pace holds; dropping it instead would slow the pace by each
+// scheduling delay. A longer one (a stopped process) is given up, so there is no long burst.
+constexpr double kMaxLagNs = 100'000'000;
+// Time that passes without work (a headless --realtime wait) is slept in stretches this long,
+// not at every poll: a wait costs a few wake-ups a second.
+constexpr double kIdleSleepNs = 250'000'000;
 }  // namespace
 
 std::int64_t PacingClock::realNs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::int64_t PacingClock::coarseNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
 }
 
@@ -37,7 +46,14 @@ void PacingClock::reset(bool paced, double speed, Hook beforeSleep) {
 
 void PacingClock::advance(std::int64_t ns) {
   virtualNs_ += static_cast<double>(ns);
-  if (paced_) sync();
+  if (!paced_) return;
+  const double real = static_cast<double>(realNs() - originNs_);
+  if (virtualNs_ - real >= kIdleSleepNs) {
+    sync();
+  } else if (real - virtualNs_ > kMaxLagNs) {
+    virtualNs_ = real;
+  }
+  nextSyncNs_ = virtualNs_ + kSyncNs;
 }
 
 void PacingClock::catchUp() {

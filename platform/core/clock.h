@@ -1,8 +1,8 @@
 // clock.h - the pacing clock. Each Float_Sqrt costs a nominal microsecond of virtual time;
 // when virtual time runs 1 ms or more ahead of real time, the caller's hook runs (present,
 // poll events) and the clock sleeps until real time catches up. When real time is ahead by more
-// than a display frame (a slow machine, or the program waited for a key), virtual time jumps
-// forward: no bursts; a shorter lag is made up by working on without sleeping.
+// than a tenth of a second (a stopped process, or the program waited for a key), virtual time
+// jumps forward: no long bursts; a shorter lag is made up by working on without sleeping.
 #pragma once
 
 #include <chrono>
@@ -22,7 +22,8 @@ class PacingClock {
     virtualNs_ += stepNs_;
     if (virtualNs_ >= nextSyncNs_) sync();
   }
-  // Time that passes without work: a wait for a key in a headless run.
+  // Time that passes without work: a wait for a key in a headless run. With pacing it is slept
+  // in long stretches, so a wait does not wake at every poll.
   void advance(std::int64_t ns);
   // Brings virtual time up to real time after the program waited for input.
   void catchUp();
@@ -32,6 +33,8 @@ class PacingClock {
     return static_cast<std::int64_t>(virtualNs_ < kMaxNs ? virtualNs_ : kMaxNs);
   }
   static std::int64_t realNs();
+  // The same clock, read cheaply to a few ms: how often a poll loop looks at its input.
+  static std::int64_t coarseNs();
 
  private:
   static constexpr double kMaxNs = 4e18;

@@ -1,9 +1,11 @@
 // cp1252.h - Windows-1252, the programs' character set, to and from Unicode.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -25,16 +27,34 @@ class Utf8Writer {
   static_assert(N >= 3, "one character takes up to 3 bytes");
 
  public:
+  // The buffer goes to the sink when fewer than 3 bytes are left before a character. The text
+  // is taken in runs that surely fit, so the loop over a run checks no room.
   template <typename Sink>
   void write(const char* text, std::size_t n, Sink&& sink) {
-    for (std::size_t i = 0; i < n; ++i) {
+    while (n > 0) {
       if (N - length_ < 3) drain(sink);
-      const auto c = static_cast<unsigned char>(text[i]);
-      if (c < 0x80) {
-        buffer_[length_++] = static_cast<char>(c);
-      } else {
-        length_ += cp1252ToUtf8(c, &buffer_[length_]);
+      const std::size_t run = std::min(n, (N - length_) / 3);
+      char* out = buffer_.data() + length_;
+      std::size_t i = 0;
+      // Eight bytes at a time while they are plain ASCII, which they mostly are.
+      for (; i + 8 <= run; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        if ((word & 0x8080808080808080u) != 0) break;
+        std::memcpy(out, &word, 8);
+        out += 8;
       }
+      for (; i < run; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+          *out++ = static_cast<char>(c);
+        } else {
+          out += cp1252ToUtf8(c, out);
+        }
+      }
+      length_ = static_cast<std::size_t>(out - buffer_.data());
+      text += run;
+      n -= run;
     }
   }
 

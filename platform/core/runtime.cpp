@@ -1,12 +1,13 @@
 // runtime.cpp - key input and its wait rules, presentation, the text log.
 //
 // A key-pressed poll with no drawing or output since the previous poll is a wait loop: it
-// blocks for input for a few ms instead of spinning. A poll inside a work loop only looks at
-// the queue and, at most once per ms, pumps the backends' events.
+// blocks until input arrives (or the window has an event) instead of spinning. A poll inside a
+// work loop only looks at the queue and, at most once per ms, pumps the backends' events.
 #include "platform/core/runtime.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/core/cp1252.h"
@@ -16,9 +17,14 @@ namespace platform {
 namespace {
 
 constexpr std::int64_t kPumpNs = 1'000'000;
+constexpr int kMaxPollStride = 64;
 constexpr std::int64_t kFrameNs = 16'666'667;
-constexpr int kIdleWaitMs = 5;
-constexpr int kReadWaitMs = 20;
+// A wait blocks on the backends' input; its timeout only bounds a wait that nothing could end
+// (a backend without a way to wake it), at one wake-up a second.
+constexpr int kWaitMs = 1000;
+// The window and the console at once, when the window cannot wake the console's wait: the
+// console is waited on in short slices between looks at the window.
+constexpr int kSharedWaitMs = 5;
 constexpr std::int64_t kHeadlessIdleNs = 5'000'000;
 
 // False once the console's input has ended.
@@ -51,8 +57,12 @@ void pump(int timeoutMs, bool waiting) {
   if (rt.windowOpen && rt.consoleStarted) {
     pollWindow(0);
     // With keys waiting, a look at the console without a wait: what was typed behind them (an
-    // Esc, say) joins the queue too.
+    // Esc, say) joins the queue too. An event of the window ends the console's wait.
+    const int windowFd = rt.window->eventFd();
+    if (windowFd < 0) timeoutMs = std::min(timeoutMs, kSharedWaitMs);
+    rt.console->wakeAlsoOn(windowFd);
     const bool consoleOpen = pollConsole(rt.keys.empty() ? timeoutMs : 0, waiting);
+    rt.console->wakeAlsoOn(-1);
     // An ended console input returns at once: the window waits instead, or the wait would spin.
     if (rt.windowOpen) pollWindow(consoleOpen || !rt.keys.empty() ? 0 : timeoutMs);
   } else if (rt.windowOpen) {
@@ -88,7 +98,7 @@ void frameWork(std::int64_t now) {
 void waitWhileHeld() {
   Runtime& rt = runtime();
   if (!rt.held) return;
-  while (rt.held && rt.windowOpen) pollWindow(kReadWaitMs);
+  while (rt.held && rt.windowOpen) pollWindow(kWaitMs);
   rt.clock.catchUp();
 }
 
@@ -148,6 +158,7 @@ void beforePacingSleep() {
   Runtime& rt = runtime();
   std::int64_t now = PacingClock::realNs();
   rt.lastPumpNs = now;
+  rt.pollStride = rt.pollsUntilLook = 1;
   frameWork(now);
   if (rt.windowOpen || rt.consoleStarted) pump(0, false);
   waitWhileHeld();
@@ -233,7 +244,7 @@ void logText(int x, int y, const char* text, std::size_t n) {
 void checkConsoleOutput(bool mayEnd) {
   Runtime& rt = runtime();
   if (!rt.consoleStarted || rt.consoleFailureReported) return;
-  const int error = rt.console->writeError();
+  const int error = console().writeError();
   if (error == 0) return;
   rt.consoleFailureReported = true;
   // A closed pipe (the reader, say `head`, has all it wants) is a quiet end.
@@ -261,41 +272,57 @@ void closeTextLog() {
   }
 }
 
-ConsoleBackend& console() {
+void handOverConsoleText() {
   Runtime& rt = runtime();
-  if (!rt.consoleStarted) {
-    rt.consoleStarted = true;
-    rt.console->start();
-  }
-  return *rt.console;
+  const std::size_t n = rt.consoleTextLength;
+  rt.consoleTextLength = 0;
+  rt.console->write(rt.consoleText.data(), n);
 }
 
+void startConsole() {
+  Runtime& rt = runtime();
+  if (rt.consoleStarted) return;
+  rt.consoleStarted = true;
+  rt.console->start();
+}
+
+// A poll inside a work loop costs a coarse clock read; the console's output is checked, and the
+// backends' events pumped, at most once per ms.
 bool keyPressed() {
   Runtime& rt = runtime();
-  checkConsoleOutput(true);
   bool idle = rt.activity == rt.activityAtLastPoll;
   rt.activityAtLastPoll = rt.activity;
-  if (rt.script) return scriptKeyPressed(idle);
-  if (!rt.keys.empty()) return true;
   if (idle) {
-    waitForInput(kIdleWaitMs);
-  } else {
-    std::int64_t now = PacingClock::realNs();
-    if (now - rt.lastPumpNs >= kPumpNs) {
-      rt.lastPumpNs = now;
-      frameWork(now);
-      pump(0, false);
-      waitWhileHeld();
-    }
+    rt.pollStride = rt.pollsUntilLook = 1;
+    checkConsoleOutput(true);
+    if (rt.script) return scriptKeyPressed(true);
+    if (rt.keys.empty()) waitForInput(kWaitMs);
+    return !rt.keys.empty();
   }
-  return !rt.keys.empty();
+  if (--rt.pollsUntilLook <= 0) {
+    const std::int64_t now = PacingClock::coarseNs();
+    if (now - rt.lastPumpNs < kPumpNs) {
+      rt.pollStride = std::min(rt.pollStride * 2, kMaxPollStride);
+    } else {
+      rt.pollStride = std::max(rt.pollStride / 2, 1);
+      rt.lastPumpNs = now;
+      checkConsoleOutput(true);
+      if (!rt.script) {
+        frameWork(now);
+        pump(0, false);
+        waitWhileHeld();
+      }
+    }
+    rt.pollsUntilLook = rt.pollStride;
+  }
+  return rt.script ? scriptKeyPressed(false) : !rt.keys.empty();
 }
 
 Key readKey() {
   Runtime& rt = runtime();
   checkConsoleOutput(true);
   if (rt.script) return scriptReadKey();
-  while (rt.keys.empty()) waitForInput(kReadWaitMs);
+  while (rt.keys.empty()) waitForInput(kWaitMs);
   return rt.keys.pop();
 }
 

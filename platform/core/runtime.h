@@ -2,8 +2,10 @@
 // share: key input with its wait rules, presentation, the text log.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +44,11 @@ struct Runtime {
   bool held = false;  // a program that has only the window, while the window is away
   std::unique_ptr<ConsoleBackend> console;
   bool consoleStarted = false;
+  // Console text gathered before it goes to the backend: a listing writes a few bytes per call,
+  // and a backend call for each would cost more than the text. Handed over before anything else
+  // reaches the console (console()).
+  std::array<char, 1024> consoleText;
+  std::size_t consoleTextLength = 0;
 
   // Output since the last key-pressed poll decides whether that poll is a wait (idle) or a
   // poll inside a work loop.
@@ -50,6 +57,10 @@ struct Runtime {
   bool dirty = false;  // picture changed since it was last presented
   std::int64_t lastPresentNs = 0;
   std::int64_t lastPumpNs = 0;
+  // A poll inside a work loop reads the clock only at every pollStride-th call: the stride
+  // doubles while the looks come sooner than a ms apart, and is 1 again after each sleep or wait.
+  int pollStride = 1;
+  int pollsUntilLook = 1;
 
   std::FILE* textLog = nullptr;  // line-buffered: complete up to the last event, even when a
                                  // signal ends the run
@@ -102,8 +113,29 @@ bool keyPressed();
 Key readKey();
 void flushKeys();
 
-// The console, started on first use.
-ConsoleBackend& console();
+// The console, started on first use, with the gathered text handed over.
+void startConsole();
+void handOverConsoleText();
+inline ConsoleBackend& console() {
+  Runtime& rt = runtime();
+  if (!rt.consoleStarted) startConsole();
+  if (rt.consoleTextLength > 0) handOverConsoleText();
+  return *rt.console;
+}
+
+// Windows-1252 text for the console; gathered, and handed to the backend when the room is full
+// or the console is next used for anything else.
+inline void writeConsole(const char* text, std::size_t n) {
+  Runtime& rt = runtime();
+  ++rt.activity;
+  std::size_t length = rt.consoleTextLength;
+  if (!rt.consoleStarted || n > rt.consoleText.size() - length) {
+    console().write(text, n);
+    return;
+  }
+  std::memcpy(rt.consoleText.data() + length, text, n);
+  rt.consoleTextLength = length + n;
+}
 
 // Reports a failed console write once, in German. With mayEnd the run then ends (status 1, or 0
 // when the reader of a pipe has gone); without, only the exit status is set.

@@ -10,6 +10,7 @@
 #include "platform/sdl2/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstring>
@@ -56,6 +57,7 @@ class SdlWindow final : public WindowBackend {
     return window_ != nullptr && !hidden_ && (minimised_ || unfocused_);
   }
   void showHeld(bool held) override;
+  int eventFd() const override { return eventFd_; }
 
  private:
   bool initVideo();
@@ -81,6 +83,7 @@ class SdlWindow final : public WindowBackend {
   bool unfocused_ = false;
   bool held_ = false;
   std::unique_ptr<Picture> heldLook_;  // the dimmed copy shown while held
+  int eventFd_ = -1;                   // the display connection, where SDL can tell it
 };
 
 // Video stays initialised from the first open until the backend goes, so that a program that
@@ -164,6 +167,12 @@ bool SdlWindow::createWindow(const char* title) {
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) return false;
   heldLook_ = std::make_unique<Picture>();
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+    eventFd_ = ConnectionNumber(info.info.x11.display);
+#endif
   return true;
 }
 
@@ -193,6 +202,7 @@ void SdlWindow::destroy() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  eventFd_ = -1;
   hidden_ = false;
   shown_ = nullptr;
   heldLook_.reset();

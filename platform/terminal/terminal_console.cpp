@@ -90,6 +90,7 @@ class TerminalConsole final : public ConsoleBackend {
     output_.drain(sink());
   }
   bool pollKeys(KeyQueue& keys, int timeoutMs) override;
+  void wakeAlsoOn(int fd) override { wakeFd_ = fd; }
   int writeError() const override { return writeError_; }
 
  private:
@@ -119,6 +120,7 @@ class TerminalConsole final : public ConsoleBackend {
   KeyQueue staged_;  // decoded, not yet taken by the caller
   bool inputEnded_ = false;
   Millis lastLook_{-1};  // when the input was last polled
+  int wakeFd_ = -1;      // another source whose events end a wait (the window)
 
   Utf8Writer<kOutputSize> output_;
 
@@ -216,11 +218,13 @@ bool TerminalConsole::pollKeys(KeyQueue& keys, int timeoutMs) {
 
 // Reads what is there, after waiting up to timeoutMs for it; the time after the wait.
 Millis TerminalConsole::readInput(int timeoutMs) {
-  pollfd p{inputFd_, POLLIN, 0};
-  const int ready = ::poll(&p, 1, timeoutMs);
+  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+  const pollfd& p = fds[0];
+  const int ready = ::poll(fds, timeoutMs > 0 && wakeFd_ >= 0 ? 2 : 1, timeoutMs);
   const Millis now = monotonicNow();
   lastLook_ = now;
-  if (ready <= 0) return now;  // nothing yet, or a signal (Ctrl+Z, fg) cut the wait short
+  // Nothing yet, a signal (Ctrl+Z, fg) cut the wait short, or only the other source woke it.
+  if (ready <= 0 || p.revents == 0) return now;
   std::array<char, kReadSize> bytes;
   const ssize_t n = (p.revents & POLLNVAL) != 0 ? 0 : ::read(inputFd_, bytes.data(), bytes.size());
   if (n > 0) {

@@ -61,14 +61,14 @@ int runMain(void (*main)()) {
   } catch (const ProgramExit& exit) {
     status = exit.status;
   }
-  if (rt.consoleStarted) rt.console->flush();
+  if (rt.consoleStarted) platform::console().flush();
   if (rt.textLog) std::fflush(rt.textLog);
   return status;
 }
 
 std::string consoleText() {
   Runtime& rt = runtime();
-  if (rt.consoleStarted) rt.console->flush();  // the console gathers text before its stream
+  if (rt.consoleStarted) platform::console().flush();  // the console gathers text before its stream
   return readAll(gConsole);
 }
 std::string textLog() {

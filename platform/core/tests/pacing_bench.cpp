@@ -10,8 +10,8 @@
 //   draw N        as work, without the polls (what the output alone costs)
 //   write N       as text, without the polls
 //
-// Each case prints one line to stderr: "wall=SECONDS cpu=SECONDS" (user + system time of the
-// process over the measured stretch).
+// Each case prints one line to stderr: "wall=SECONDS cpu=SECONDS wakeups=N" (user + system
+// time of the process, and its voluntary context switches, over the measured stretch).
 #include <sys/resource.h>
 #include <time.h>
 
@@ -32,6 +32,12 @@ double wallNow() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+long wakeupsNow() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw;
 }
 
 double cpuNow() {
@@ -59,6 +65,7 @@ void ProgMain() {
       if (ColorPlane_KeyPressed()) break;
   }
   const double wall0 = wallNow(), cpu0 = cpuNow();
+  const long wakeups0 = wakeupsNow();
   if (std::strcmp(gCase, "sqrt") == 0) {
     float sum = 0;
     for (long i = 0; i < 1'000'000; ++i) sum += Float_Sqrt(static_cast<float>(i));
@@ -83,7 +90,8 @@ void ProgMain() {
     std::fprintf(stderr, "pacing_bench: unknown case %s\n", gCase);
     platform::endProgram(2);
   }
-  std::fprintf(stderr, "wall=%.4f cpu=%.4f\n", wallNow() - wall0, cpuNow() - cpu0);
+  std::fprintf(stderr, "wall=%.4f cpu=%.4f wakeups=%ld\n", wallNow() - wall0, cpuNow() - cpu0,
+               wakeupsNow() - wakeups0);
 }
 
 }  // namespace
