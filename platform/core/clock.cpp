@@ -29,10 +29,16 @@ std::int64_t PacingClock::realNs() {
   return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
 }
 
+// The browser knows no coarse clock (its clock_gettime refuses the id and leaves the time
+// unset), and its monotonic clock is cheap there anyway.
 std::int64_t PacingClock::coarseNs() {
+#ifdef __EMSCRIPTEN__
+  return realNs();
+#else
   timespec ts;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) return realNs();
   return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+#endif
 }
 
 void PacingClock::reset(bool paced, double speed, Hook beforeSleep) {
