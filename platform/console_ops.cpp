@@ -10,26 +10,6 @@ void Display_ClrScr() {
   platform::touched(false);
 }
 
-namespace platform {
-void writeConsoleText(const char* s, std::size_t n) {
-  writeConsole(s, n);
-}
-}  // namespace platform
-
-void Display_WriteChar(char c) {
-  platform::writeConsole(&c, 1);
-}
-
-void Display_WriteLn() {
-  platform::writeConsole("\n", 1);
-}
-
-void Display_WriteInt(std::int32_t v, std::int16_t w) {
-  platform::IntegerText room;
-  const std::string_view text = platform::integerText(v, w, room);
-  platform::writeConsole(text.data(), text.size());
-}
-
 bool Display_KeyPressed() {
   if (!platform::runtime().consoleStarted) platform::startConsole();
   return platform::keyPressed();

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/core/console_gather.h"
 #include "platform/core/keys.h"
 #include "platform/core/number_text.h"
 
@@ -30,7 +31,6 @@ inline std::size_t textLength(const char* s, std::size_t n) {
 
 void writeWindowText(const char* s, std::size_t n);
 void readWindowLine(char* s, std::size_t capacity, int limit, std::uint8_t& res);
-void writeConsoleText(const char* s, std::size_t n);
 
 }  // namespace platform
 
@@ -87,10 +87,16 @@ void Display_WriteStr(const char (&s)[N]) {
   platform::writeConsoleText(s, platform::textLength(s, N));
 }
 
-void Display_WriteChar(char c);
-void Display_WriteLn();
+inline void Display_WriteChar(char c) {
+  platform::writeConsoleText(&c, 1);
+}
+inline void Display_WriteLn() {
+  platform::writeConsoleText("\n", 1);
+}
 // v right-aligned in w columns, blank-padded, wider when needed.
-void Display_WriteInt(std::int32_t v, std::int16_t w);
+inline void Display_WriteInt(std::int32_t v, std::int16_t w) {
+  platform::writeConsoleInteger(v, w);
+}
 bool Display_KeyPressed();
 unsigned char Display_ReadKey();
 void Display_FlushKeyBuffer();

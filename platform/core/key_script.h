@@ -50,6 +50,8 @@ class KeyScript {
   Step poll();
   // For a blocking read: pending waits are dropped.
   Step read();
+  // Nothing is left: every poll and read answers kUsedUp.
+  bool usedUp() const { return waits_ == 0 && next_ >= items_.size(); }
 
  private:
   std::vector<ScriptItem> items_;

@@ -54,19 +54,6 @@ void formatFixed(double x, int width, int decimals, char* s, std::size_t capacit
   std::snprintf(s, capacity, "%*.*f", std::max(width, 0), std::max(decimals, 0), x);
 }
 
-std::string_view integerText(std::int32_t v, int width, IntegerText& room) {
-  width = std::clamp(width, 0, 32);
-  std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : v;
-  std::size_t at = room.size();
-  do {
-    room[--at] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (v < 0) room[--at] = '-';
-  while (room.size() - at < static_cast<std::size_t>(width)) room[--at] = ' ';
-  return {room.data() + at, room.size() - at};
-}
-
 void formatInteger(std::int32_t v, char* s, std::size_t capacity) {
   IntegerText room;
   const std::string_view text = integerText(v, 0, room);

@@ -13,13 +13,34 @@ namespace platform {
 // reads back with parseNumber to within half a unit of its last decimal.
 void formatFixed(double x, int width, int decimals, char* s, std::size_t capacity);
 
-// Scratch room of integerText: a 32-bit integer in up to 32 columns.
-using IntegerText = std::array<char, 48>;
+// The most bytes an integer text takes: a 32-bit integer in up to 32 columns.
+inline constexpr std::size_t kIntegerTextMax = 32;
+using IntegerText = std::array<char, kIntegerTextMax>;
 
-// v in decimal, right-aligned in `width` columns (0..32; wider when the number needs it),
-// written to the end of `room`. Formatted by hand, right to left: a listing writes a number on
-// each of a million lines.
-std::string_view integerText(std::int32_t v, int width, IntegerText& room);
+// v in decimal, right-aligned in `width` columns (0..32; wider when the number needs it), at
+// `out`; returns its length (at most kIntegerTextMax). Formatted by hand and inline: a listing
+// writes a number on each of a million lines.
+inline std::size_t putInteger(std::int32_t v, int width, char* out) {
+  width = width < 0 ? 0 : width > 32 ? 32 : width;
+  std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  int digits = 1;
+  for (std::uint32_t rest = magnitude; rest >= 10; rest /= 10) ++digits;
+  const int length = digits + (v < 0 ? 1 : 0);
+  const int pad = width > length ? width - length : 0;
+  for (int i = 0; i < pad; ++i) out[i] = ' ';
+  if (v < 0) out[pad] = '-';
+  char* digit = out + pad + length;
+  do {
+    *--digit = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return static_cast<std::size_t>(pad + length);
+}
+
+// The same into `room`.
+inline std::string_view integerText(std::int32_t v, int width, IntegerText& room) {
+  return {room.data(), putInteger(v, width, room.data())};
+}
 
 // v in decimal into s (capacity bytes, always ending in a 0 byte, cut to fit).
 void formatInteger(std::int32_t v, char* s, std::size_t capacity);

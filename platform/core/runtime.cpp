@@ -76,7 +76,7 @@ void pump(int timeoutMs, bool waiting) {
 void flushConsole() {
   Runtime& rt = runtime();
   if (!rt.consoleStarted) return;
-  rt.console->flush();
+  console().flush();
   checkConsoleOutput(true);
 }
 
@@ -185,6 +185,7 @@ void resetRuntime() {
   Runtime* old = slot;
   slot = new Runtime;
   slot->programName = std::move(old->programName);
+  consoleGather = {};  // its room was the old state's
   delete old;
 }
 
@@ -274,9 +275,11 @@ void closeTextLog() {
 
 void handOverConsoleText() {
   Runtime& rt = runtime();
-  const std::size_t n = rt.consoleTextLength;
-  rt.consoleTextLength = 0;
-  rt.console->write(rt.consoleText.data(), n);
+  char* begin = rt.consoleText.data();
+  const auto n = static_cast<std::size_t>(consoleGather.at - begin);
+  consoleGather.at = begin;
+  ++rt.activity;
+  rt.console->write(begin, n);
 }
 
 void startConsole() {
@@ -284,14 +287,50 @@ void startConsole() {
   if (rt.consoleStarted) return;
   rt.consoleStarted = true;
   rt.console->start();
+  consoleGather = {rt.consoleText.data(), rt.consoleText.data() + rt.consoleText.size()};
 }
 
-// A poll inside a work loop costs a coarse clock read; the console's output is checked, and the
-// backends' events pumped, at most once per ms.
+void writeConsoleTextSlow(const char* s, std::size_t n) {
+  ++runtime().activity;
+  ConsoleBackend& backend = console();  // started, and its room empty
+  if (n > consoleGather.room()) {
+    backend.write(s, n);
+  } else if (n > 0) {
+    std::memcpy(consoleGather.at, s, n);
+    consoleGather.at += n;
+  }
+}
+
+namespace {
+
+// A poll inside a work loop: at most once per ms the console's output is checked and the
+// backends' events pumped. The clock is read only every pollStride-th time: the stride doubles
+// while the looks come sooner than a ms apart, and halves when they come later.
+void lookAroundInWork(Runtime& rt) {
+  const std::int64_t now = PacingClock::coarseNs();
+  if (now - rt.lastPumpNs < kPumpNs) {
+    rt.pollStride = std::min(rt.pollStride * 2, kMaxPollStride);
+  } else {
+    rt.pollStride = std::max(rt.pollStride / 2, 1);
+    rt.lastPumpNs = now;
+    checkConsoleOutput(true);
+    if (!rt.script) {
+      frameWork(now);
+      pump(0, false);
+      waitWhileHeld();
+    }
+  }
+  rt.pollsUntilLook = rt.pollStride;
+}
+
+}  // namespace
+
 bool keyPressed() {
   Runtime& rt = runtime();
-  bool idle = rt.activity == rt.activityAtLastPoll;
+  const bool idle =
+      rt.activity == rt.activityAtLastPoll && consoleGather.at == rt.gatheredAtLastPoll;
   rt.activityAtLastPoll = rt.activity;
+  rt.gatheredAtLastPoll = consoleGather.at;
   if (idle) {
     rt.pollStride = rt.pollsUntilLook = 1;
     checkConsoleOutput(true);
@@ -299,23 +338,10 @@ bool keyPressed() {
     if (rt.keys.empty()) waitForInput(kWaitMs);
     return !rt.keys.empty();
   }
-  if (--rt.pollsUntilLook <= 0) {
-    const std::int64_t now = PacingClock::coarseNs();
-    if (now - rt.lastPumpNs < kPumpNs) {
-      rt.pollStride = std::min(rt.pollStride * 2, kMaxPollStride);
-    } else {
-      rt.pollStride = std::max(rt.pollStride / 2, 1);
-      rt.lastPumpNs = now;
-      checkConsoleOutput(true);
-      if (!rt.script) {
-        frameWork(now);
-        pump(0, false);
-        waitWhileHeld();
-      }
-    }
-    rt.pollsUntilLook = rt.pollStride;
-  }
-  return rt.script ? scriptKeyPressed(false) : !rt.keys.empty();
+  if (--rt.pollsUntilLook <= 0) lookAroundInWork(rt);
+  if (!rt.keys.empty()) return true;
+  // A script's wait:N counts the polls; once it is used up, a poll only looks at the queue.
+  return rt.script && !rt.script->usedUp() && scriptKeyPressed(false);
 }
 
 Key readKey() {

@@ -12,6 +12,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/clock.h"
+#include "platform/core/console_gather.h"
 #include "platform/core/key_queue.h"
 #include "platform/core/key_script.h"
 #include "platform/core/options.h"
@@ -44,16 +45,14 @@ struct Runtime {
   bool held = false;  // a program that has only the window, while the window is away
   std::unique_ptr<ConsoleBackend> console;
   bool consoleStarted = false;
-  // Console text gathered before it goes to the backend: a listing writes a few bytes per call,
-  // and a backend call for each would cost more than the text. Handed over before anything else
-  // reaches the console (console()).
-  std::array<char, 1024> consoleText;
-  std::size_t consoleTextLength = 0;
+  // The room of consoleGather (console_gather.h), from the console's start.
+  std::array<char, 4096> consoleText;
 
   // Output since the last key-pressed poll decides whether that poll is a wait (idle) or a
   // poll inside a work loop.
   std::uint64_t activity = 0;
   std::uint64_t activityAtLastPoll = ~std::uint64_t{0};
+  const char* gatheredAtLastPoll = nullptr;  // consoleGather.at: text written since, inline
   bool dirty = false;  // picture changed since it was last presented
   std::int64_t lastPresentNs = 0;
   std::int64_t lastPumpNs = 0;
@@ -113,28 +112,14 @@ bool keyPressed();
 Key readKey();
 void flushKeys();
 
-// The console, started on first use, with the gathered text handed over.
+// The console, started on first use, with the gathered text handed over (console_gather.h).
 void startConsole();
 void handOverConsoleText();
 inline ConsoleBackend& console() {
   Runtime& rt = runtime();
   if (!rt.consoleStarted) startConsole();
-  if (rt.consoleTextLength > 0) handOverConsoleText();
+  if (consoleGather.at != rt.consoleText.data()) handOverConsoleText();
   return *rt.console;
-}
-
-// Windows-1252 text for the console; gathered, and handed to the backend when the room is full
-// or the console is next used for anything else.
-inline void writeConsole(const char* text, std::size_t n) {
-  Runtime& rt = runtime();
-  ++rt.activity;
-  std::size_t length = rt.consoleTextLength;
-  if (!rt.consoleStarted || n > rt.consoleText.size() - length) {
-    console().write(text, n);
-    return;
-  }
-  std::memcpy(rt.consoleText.data() + length, text, n);
-  rt.consoleTextLength = length + n;
 }
 
 // Reports a failed console write once, in German. With mayEnd the run then ends (status 1, or 0
