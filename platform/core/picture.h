@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -16,12 +18,20 @@ inline constexpr Pixel rgb(int r, int g, int b) {
 inline constexpr Pixel kWhite = 0xFFFFFF;
 inline constexpr Pixel kBlack = 0x000000;
 
+// Filled rectangles are painted late. They wait, and one that a later rectangle covers whole is
+// dropped unpainted: an animation that clears a place and draws there again (hanoi's discs, a
+// million moves) paints each place once, when someone looks. Every look at the pixels, and
+// every other change, paints the waiting rectangles first, oldest first, so what anyone sees is
+// the picture as drawn.
 class Picture {
  public:
   static constexpr int kWidth = 800;
   static constexpr int kHeight = 650;
 
-  Picture() { fill(kWhite); }
+  Picture() {
+    for (auto& row : first_) row.fill(kNone);
+    fill(kWhite);
+  }
 
   static bool inside(long long x, long long y) {
     return x >= 0 && x < kWidth && y >= 0 && y < kHeight;
@@ -29,26 +39,68 @@ class Picture {
   // Pre: inside(x, y).
   Pixel at(int x, int y) const {
     assert(inside(x, y));
+    settle();
     return pixels_[index(x, y)];
   }
   // Pre: inside(x, y).
   void set(int x, int y, Pixel p) {
     assert(inside(x, y));
+    settle();
     pixels_[index(x, y)] = p;
   }
   // Pre: 0 <= y < kHeight. The kWidth pixels of row y, left to right.
   Pixel* row(int y) {
     assert(y >= 0 && y < kHeight);
+    settle();
     return pixels_.data() + index(0, y);
   }
-  void fill(Pixel p) { pixels_.fill(p); }
+  void fill(Pixel p);
+  // Pre: 0 <= left <= right < kWidth, 0 <= bottom <= top < kHeight. Edges included.
+  void fillRect(int left, int bottom, int right, int top, Pixel colour);
 
   // Row y = 0 (the bottom row) first; a window shows it flipped.
-  const Pixel* data() const { return pixels_.data(); }
+  const Pixel* data() const {
+    settle();
+    return pixels_.data();
+  }
 
  private:
+  // The rectangles that wait, in a fixed pool: each in the list of the place of its bottom left
+  // corner, a row and a stretch of kCellWidth columns (a rectangle can only cover one whose
+  // corner lies within it), and numbered in drawing order. When the pool is full the oldest is
+  // painted.
+  static constexpr int kWaiting = 256;
+  static constexpr int kCellWidth = 64;
+  static constexpr int kCells = (kWidth + kCellWidth - 1) / kCellWidth;
+  static_assert(kCells <= 16, "a row's cells are bits of 16");
+  static constexpr std::uint16_t kNone = 0xFFFF;
+  struct Waiting {
+    std::int16_t left, bottom, right, top;
+    Pixel colour;
+    std::uint16_t next;    // in its place's list, or in the free list
+    std::uint64_t number;  // drawing order
+  };
+
   static int index(int x, int y) { return y * kWidth + x; }
-  std::array<Pixel, kWidth * kHeight> pixels_;
+  void settle() const {
+    if (waiting_ != 0) paintWaiting();
+  }
+  void paintWaiting() const;
+  void forget() const;
+  void paint(const Waiting& w) const;
+  void paintOldest();
+  // Takes the rectangle at *link out of the list of row y and `cell`.
+  void unlink(std::uint16_t* link, int y, int cell) const;
+
+  // The pixels as painted so far; with the waiting rectangles on top, the picture. Painting
+  // them changes how the picture is held, not what it is: hence mutable.
+  mutable std::array<Pixel, kWidth * kHeight> pixels_;
+  mutable std::array<Waiting, kWaiting> pool_;
+  mutable std::array<std::array<std::uint16_t, kCells>, kHeight> first_;  // by row and cell
+  mutable std::array<std::uint16_t, kHeight> occupied_{};  // by row: the cells with a list
+  mutable std::uint16_t free_ = kNone;
+  mutable int waiting_ = 0;
+  std::uint64_t drawn_ = 0;
 };
 
 }  // namespace platform

@@ -86,26 +86,12 @@ void drawLine(Picture& pic, int x1, int y1, int x2, int y2, Pixel colour) {
   }
 }
 
-namespace {
-
-// n pixels from p on, four at a time where it can: hanoi draws three bars on every move.
-void fillRow(Pixel* p, std::size_t n, Pixel colour) {
-  using Four = Pixel __attribute__((vector_size(16)));
-  const Four four = {colour, colour, colour, colour};
-  std::size_t i = 0;
-  for (; i + 4 <= n; i += 4) std::memcpy(p + i, &four, sizeof four);
-  for (; i < n; ++i) p[i] = colour;
-}
-
-}  // namespace
-
 void drawBar(Picture& pic, int x1, int y1, int x2, int y2, Pixel colour) {
   int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), Picture::kWidth - 1);
   int bottom = std::max(std::min(y1, y2), 0),
       top = std::min(std::max(y1, y2), Picture::kHeight - 1);
-  if (left > right) return;
-  const std::size_t width = static_cast<std::size_t>(right - left + 1);
-  for (int y = bottom; y <= top; ++y) fillRow(pic.row(y) + left, width, colour);
+  if (left > right || bottom > top) return;
+  pic.fillRect(left, bottom, right, top, colour);
 }
 
 void drawBox(Picture& pic, int x1, int y1, int x2, int y2, Pixel colour) {

@@ -1,0 +1,110 @@
+// picture.cpp - see picture.h.
+#include "platform/core/picture.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace platform {
+
+void Picture::fill(Pixel p) {
+  forget();
+  pixels_.fill(p);
+}
+
+// The pool empty, every rectangle free.
+void Picture::forget() const {
+  for (int i = 0; i < kWaiting; ++i) pool_[i].next = static_cast<std::uint16_t>(i + 1);
+  pool_[kWaiting - 1].next = kNone;
+  free_ = 0;
+  waiting_ = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    if (occupied_[y] == 0) continue;
+    first_[y].fill(kNone);
+    occupied_[y] = 0;
+  }
+}
+
+void Picture::paint(const Waiting& w) const {
+  const auto width = static_cast<std::size_t>(w.right - w.left + 1);
+  for (int y = w.bottom; y <= w.top; ++y)
+    std::fill_n(pixels_.data() + index(w.left, y), width, w.colour);
+}
+
+void Picture::paintWaiting() const {
+  std::array<std::uint16_t, kWaiting> order;
+  int n = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (unsigned cells = occupied_[y]; cells != 0; cells &= cells - 1)
+      for (std::uint16_t i = first_[y][std::countr_zero(cells)]; i != kNone; i = pool_[i].next)
+        order[n++] = i;
+  std::sort(order.begin(), order.begin() + n,
+            [this](std::uint16_t a, std::uint16_t b) { return pool_[a].number < pool_[b].number; });
+  for (int k = 0; k < n; ++k) paint(pool_[order[k]]);
+  forget();
+}
+
+void Picture::unlink(std::uint16_t* link, int y, int cell) const {
+  const std::uint16_t i = *link;
+  *link = pool_[i].next;
+  pool_[i].next = free_;
+  free_ = i;
+  --waiting_;
+  if (first_[y][cell] == kNone) occupied_[y] &= static_cast<std::uint16_t>(~(1u << cell));
+}
+
+void Picture::paintOldest() {
+  std::uint16_t* oldestLink = nullptr;
+  int oldestY = 0, oldestCell = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (unsigned cells = occupied_[y]; cells != 0; cells &= cells - 1) {
+      const int cell = std::countr_zero(cells);
+      for (std::uint16_t* link = &first_[y][cell]; *link != kNone; link = &pool_[*link].next)
+        if (oldestLink == nullptr || pool_[*link].number < pool_[*oldestLink].number) {
+          oldestLink = link;
+          oldestY = y;
+          oldestCell = cell;
+        }
+    }
+  paint(pool_[*oldestLink]);
+  unlink(oldestLink, oldestY, oldestCell);
+}
+
+void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
+  assert(0 <= left && left <= right && right < kWidth);
+  assert(0 <= bottom && bottom <= top && top < kHeight);
+  // Drops the waiting rectangles that this one covers: those with their corner in its rows and
+  // cells, and inside it.
+  const int firstCell = left / kCellWidth, lastCell = right / kCellWidth;
+  const unsigned cellsInside = ((2u << lastCell) - 1) & ~((1u << firstCell) - 1);
+  for (int y = bottom; y <= top; ++y) {
+    for (unsigned cells = occupied_[y] & cellsInside; cells != 0; cells &= cells - 1) {
+      const int cell = std::countr_zero(cells);
+      std::uint16_t* link = &first_[y][cell];
+      while (*link != kNone) {
+        const Waiting& w = pool_[*link];
+        if (w.left >= left && w.right <= right && w.top <= top) {
+          unlink(link, y, cell);
+        } else {
+          link = &pool_[*link].next;
+        }
+      }
+    }
+  }
+  if (free_ == kNone) paintOldest();
+  const std::uint16_t i = free_;
+  Waiting& w = pool_[i];
+  free_ = w.next;
+  std::uint16_t& first = first_[bottom][firstCell];
+  w = {static_cast<std::int16_t>(left),
+       static_cast<std::int16_t>(bottom),
+       static_cast<std::int16_t>(right),
+       static_cast<std::int16_t>(top),
+       colour,
+       first,
+       drawn_++};
+  first = i;
+  occupied_[bottom] |= static_cast<std::uint16_t>(1u << firstCell);
+  ++waiting_;
+}
+
+}  // namespace platform
