@@ -8,8 +8,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/raster.h"
 #include "platform/core/tests/support.h"
@@ -233,6 +235,64 @@ TEST_F(Shapes, BarIsFilledWithEdgesAndClipped) {
   for (auto [x, y] : Points{{0, 0}, {799, 0}, {0, 649}, {799, 649}, {400, 300}})
     EXPECT_EQ(dotAt(x, y), (Rgb{0, 128, 0}));
   EXPECT_EQ(inked().size(), 800u * 650u);
+}
+
+// Bars wait in the picture before they are painted, and covered ones are dropped: whatever the
+// order of bars, dots, reads, copies and clears, every look sees what painting each at once
+// gives. Places repeat (as hanoi's do), and more bars wait than the picture keeps, so the oldest
+// are painted on the way.
+TEST(WaitingBars, EveryLookSeesThePictureAsDrawn) {
+  constexpr int kW = platform::Picture::kWidth, kH = platform::Picture::kHeight;
+  std::vector<platform::Pixel> plain(kW * kH, platform::kWhite);
+  auto shown = std::make_unique<platform::Picture>();
+  std::mt19937 random(12);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto sameAsPlain = [&](const platform::Picture& p) {
+    return std::equal(plain.begin(), plain.end(), p.data());
+  };
+  std::vector<std::array<int, 4>> places;
+  for (int i = 0; i < 40; ++i) {
+    const int x = pick(kW - 160), y = pick(kH - 60);
+    places.push_back({x, y, x + 1 + pick(150), y + pick(50)});
+  }
+  auto bar = [&](int left, int bottom, int right, int top, platform::Pixel colour) {
+    platform::drawBar(*shown, left, bottom, right, top, colour);
+    for (int y = bottom; y <= top; ++y)
+      std::fill_n(plain.begin() + y * kW + left, right - left + 1, colour);
+  };
+  for (int step = 0; step < 20000; ++step) {
+    if (step % 2000 == 0) {  // more small bars at once than wait
+      for (int i = 0; i < 400; ++i) {
+        const int x = pick(kW - 3), y = pick(kH - 3);
+        bar(x, y, x + pick(3), y + pick(3), platform::rgb(i % 256, 0, pick(256)));
+      }
+    }
+    const int what = pick(100);
+    if (what < 85) {
+      auto [left, bottom, right, top] = places[pick(static_cast<int>(places.size()))];
+      if (what < 30) {  // a narrower one inside, or one of any size anywhere
+        left += pick(right - left + 1);
+        top = bottom + pick(top - bottom + 1);
+      } else if (what < 40) {
+        left = pick(kW), right = left + pick(kW - left), bottom = pick(kH),
+        top = bottom + pick(kH - bottom);
+      }
+      bar(left, bottom, right, top, platform::rgb(pick(256), pick(256), step % 256));
+    } else if (what < 92) {
+      const int x = pick(kW), y = pick(kH);
+      EXPECT_EQ(shown->at(x, y), plain[y * kW + x]) << "step " << step;
+      shown->set(x, y, platform::kBlack);
+      plain[y * kW + x] = platform::kBlack;
+    } else if (what < 97) {
+      ASSERT_TRUE(sameAsPlain(*shown)) << "step " << step;
+    } else if (what < 99) {
+      shown = std::make_unique<platform::Picture>(*shown);
+    } else {
+      shown->fill(platform::kWhite);
+      std::fill(plain.begin(), plain.end(), platform::kWhite);
+    }
+  }
+  EXPECT_TRUE(sameAsPlain(*shown));
 }
 
 // ---- Text ----------------------------------------------------------------------------------
