@@ -75,6 +75,7 @@ bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
 if command -v strace >/dev/null; then
   times=()
   for _ in 1 2 3 4 5; do
+    rm -f "$tmp/strace"  # the last run's lines must not count for this one
     strace --seccomp-bpf -f -ttt -e trace=execve,poll -o "$tmp/strace" "$snake" --mute &
     spid=$!
     for _ in $(seq 100); do
