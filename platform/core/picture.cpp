@@ -9,6 +9,7 @@ namespace platform {
 void Picture::fill(Pixel p) {
   forget();
   pixels_.fill(p);
+  changed_.fill(true);
 }
 
 // The pool empty, every rectangle free.
@@ -26,8 +27,10 @@ void Picture::forget() const {
 
 void Picture::paint(const Waiting& w) const {
   const auto width = static_cast<std::size_t>(w.right - w.left + 1);
-  for (int y = w.bottom; y <= w.top; ++y)
+  for (int y = w.bottom; y <= w.top; ++y) {
     std::fill_n(pixels_.data() + index(w.left, y), width, w.colour);
+    changed_[y] = true;
+  }
 }
 
 void Picture::paintWaiting() const {

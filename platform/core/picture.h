@@ -46,12 +46,14 @@ class Picture {
   void set(int x, int y, Pixel p) {
     assert(inside(x, y));
     settle();
+    changed_[y] = true;
     pixels_[index(x, y)] = p;
   }
   // Pre: 0 <= y < kHeight. The kWidth pixels of row y, left to right.
   Pixel* row(int y) {
     assert(y >= 0 && y < kHeight);
     settle();
+    changed_[y] = true;
     return pixels_.data() + index(0, y);
   }
   void fill(Pixel p);
@@ -63,6 +65,14 @@ class Picture {
     settle();
     return pixels_.data();
   }
+
+  // Whether row y may have changed since the last forgetChanges(): a window that keeps what it
+  // showed redoes only those rows.
+  bool changed(int y) const {
+    settle();
+    return changed_[y];
+  }
+  void forgetChanges() const { changed_.fill(false); }
 
  private:
   // The rectangles that wait, in a fixed pool: each in the list of the place of its bottom left
@@ -101,6 +111,7 @@ class Picture {
   mutable std::uint16_t free_ = kNone;
   mutable int waiting_ = 0;
   std::uint64_t drawn_ = 0;
+  mutable std::array<bool, kHeight> changed_;
 };
 
 }  // namespace platform

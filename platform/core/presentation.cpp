@@ -105,22 +105,39 @@ const std::uint32_t* SharpScaler::across(const Picture& picture, int fromTop) {
   return cache_[slot].data();
 }
 
-void SharpScaler::scale(const Picture& picture, std::uint32_t* out, int pitchBytes) {
+std::pair<int, int> SharpScaler::scale(const Picture& picture, std::uint32_t* out, int pitchBytes,
+                                       bool onlyChanged) {
   auto outRow = [&](int y) {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(out) +
                                             static_cast<std::ptrdiff_t>(y) * pitchBytes);
   };
+  // Source rows counted from the top; a picture stores the bottom row first.
+  auto changed = [&](int fromTop) {
+    return !onlyChanged || (fromTop < kHeight && picture.changed(kHeight - 1 - fromTop));
+  };
+  int first = height_, last = -1;
+  auto written = [&](int y) {
+    first = std::min(first, y);
+    last = y;
+  };
   if (width_ == kWidth && height_ == kHeight) {
     for (int y = 0; y < kHeight; ++y) {
+      if (!changed(y)) continue;
       std::memcpy(outRow(y), picture.data() + static_cast<std::ptrdiff_t>(kHeight - 1 - y) * kWidth,
                   kWidth * sizeof(Pixel));
+      written(y);
     }
-    return;
+    picture.forgetChanges();
+    return {first, last};
   }
   for (int k = 0; k < 3; ++k) cached_[k] = -1;  // a new picture
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * sizeof(std::uint32_t);
   for (int y = 0; y < height_; ++y) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
+    const bool needed = changed(t.index) || (t.weight[1] != 0 && changed(t.index + 1)) ||
+                        (t.weight[2] != 0 && changed(t.index + 2));
+    if (!needed) continue;
+    written(y);
     std::uint32_t* to = outRow(y);
     const std::uint32_t* a = across(picture, t.index);
     if (t.weight[0] == 256) {
@@ -139,6 +156,8 @@ void SharpScaler::scale(const Picture& picture, std::uint32_t* out, int pitchByt
       to[x] = mixed(rb, g);
     }
   }
+  picture.forgetChanges();
+  return {first, last};
 }
 
 void drawHeld(const Picture& picture, Picture& out) {

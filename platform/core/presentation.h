@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/picture.h"
@@ -33,8 +34,12 @@ class SharpScaler {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // Writes the scaled picture, row by row from the top, into `out` (pitch in bytes).
-  void scale(const Picture& picture, std::uint32_t* out, int pitchBytes);
+  // Writes the scaled picture, row by row from the top, into `out` (pitch in bytes). With
+  // onlyChanged, `out` holds the picture as scaled last time and only the rows under changed
+  // picture rows are written. Either way the picture's changes are forgotten. Returns the first
+  // and last output row written (first > last: none).
+  std::pair<int, int> scale(const Picture& picture, std::uint32_t* out, int pitchBytes,
+                            bool onlyChanged = false);
 
  private:
   // One output pixel along an axis: the first source pixel under it and the weights (out of

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/presentation.h"
 #include "platform/sdl2/quiet_stderr.h"
@@ -73,7 +74,9 @@ class SdlWindow final : public WindowBackend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;  // the scaled picture, scaler_'s size
   SharpScaler scaler_;
-  bool hidden_ = false;  // closed by the program, kept for the next open
+  std::vector<std::uint32_t> scaled_;    // what the texture holds
+  const Picture* scaledFrom_ = nullptr;  // the picture scaled last (or its held look)
+  bool hidden_ = false;                  // closed by the program, kept for the next open
   // The picture last presented, shown again when the window is uncovered or resized. The core
   // owns it and keeps it for the whole run.
   const Picture* shown_ = nullptr;
@@ -220,23 +223,31 @@ void SdlWindow::draw() {
   int outputWidth = 0, outputHeight = 0;
   if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
   const Fitted fit = fitPicture(outputWidth, outputHeight);
+  bool whole = false;
   if (texture_ == nullptr || fit.width != scaler_.width() || fit.height != scaler_.height()) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  fit.width, fit.height);
     if (texture_ == nullptr) return;
     scaler_.resize(fit.width, fit.height);
+    scaled_.assign(static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height), 0);
+    whole = true;
   }
   const Picture* source = shown_;
   if (held_ && heldLook_ != nullptr) {
     drawHeld(*shown_, *heldLook_);
     source = heldLook_.get();
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  scaler_.scale(*source, static_cast<std::uint32_t*>(pixels), pitch);
-  SDL_UnlockTexture(texture_);
+  // Only the rows under what changed are scaled again and handed to the texture.
+  whole = whole || source != scaledFrom_;
+  scaledFrom_ = source;
+  const int pitch = fit.width * static_cast<int>(sizeof(std::uint32_t));
+  const auto [first, last] = scaler_.scale(*source, scaled_.data(), pitch, !whole);
+  if (first <= last) {
+    const SDL_Rect rows{0, first, fit.width, last - first + 1};
+    SDL_UpdateTexture(texture_, &rows, scaled_.data() + static_cast<std::size_t>(first) * fit.width,
+                      pitch);
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect place{(outputWidth - fit.width) / 2, (outputHeight - fit.height) / 2, fit.width,

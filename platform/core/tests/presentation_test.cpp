@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/raster.h"
@@ -42,6 +43,27 @@ int darkness(const std::vector<std::uint32_t>& out, int w, int row, int from, in
   int sum = 0;
   for (int x = from; x < to; ++x) sum += 255 - static_cast<int>(out[row * w + x] & 0xFF);
   return sum;
+}
+
+// A window keeps what it showed and scales again only the rows under changed ones: after
+// bars, dots and a line, at sizes up, down and 1:1, what it holds is the whole picture scaled
+// afresh, and the rows it wrote are few.
+TEST(SharpScale, OnlyTheChangedRowsMakeTheSameImage) {
+  for (auto [w, h] : {std::pair{800, 650}, std::pair{1329, 1080}, std::pair{560, 455}}) {
+    auto picture = std::make_unique<Picture>();
+    SharpScaler scaler;
+    scaler.resize(w, h);
+    std::vector<std::uint32_t> kept(static_cast<std::size_t>(w) * h);
+    scaler.scale(*picture, kept.data(), w * 4);
+    platform::drawBar(*picture, 100, 600, 140, 604, 0x0000FF);
+    picture->set(5, 0, 0xFF0000);
+    platform::drawLine(*picture, 300, 300, 310, 301, 0x00FF00);
+    const auto [first, last] = scaler.scale(*picture, kept.data(), w * 4, true);
+    EXPECT_EQ(kept, scaled(*picture, w, h)) << w << " x " << h;
+    EXPECT_LE(first, last);
+    const auto [none1, none2] = scaler.scale(*picture, kept.data(), w * 4, true);
+    EXPECT_GT(none1, none2) << "nothing changed since";
+  }
 }
 
 TEST(SharpScale, OneToOneAndIntegerFactorsCopyPixels) {
