@@ -41,17 +41,19 @@ now_us() { echo $(($(date +%s%N) / 1000)); }
 inside() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi ? "ok" : "MISSED") }'; }
 # CPU time of a process so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU time of all threads of a process so far, in ns (the scheduler's count: a clock tick is
+# 10 ms, too coarse for a short look at a few per cent).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
 
 # Share of a core that $pid uses over $2 seconds, after half a second to settle; one line with
 # its verdict against the bound $3 (% of a core, default 2).
 cpu() {  # $1: what runs; $2: seconds; $3: bound
   local c0 c1 r bound=${3:-2}
   sleep 0.5
-  c0=$(cpu_ticks "$pid")
+  c0=$(cpu_ns "$pid")
   sleep "$2"
-  c1=$(cpu_ticks "$pid")
-  r=$(awk -v d=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
-    'BEGIN { printf "%.2f", 100 * d / hz / s }')
+  c1=$(cpu_ns "$pid")
+  r=$(awk -v d=$((c1 - c0)) -v s="$2" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }')
   printf 'cpu       %s: %s %% of a core (< %s) %s\n' "$1" "$r" "$bound" \
     "$(awk -v r="$r" -v b="$bound" 'BEGIN { print (r < b ? "ok" : "MISSED") }')"
 }
@@ -64,13 +66,12 @@ wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_swi
 idle() {  # $1: what waits; $2: seconds
   local c0 c1 w0 w1 r w
   sleep 0.5
-  c0=$(cpu_ticks "$pid")
+  c0=$(cpu_ns "$pid")
   w0=$(wakeups "$pid")
   sleep "$2"
-  c1=$(cpu_ticks "$pid")
+  c1=$(cpu_ns "$pid")
   w1=$(wakeups "$pid")
-  r=$(awk -v d=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
-    'BEGIN { printf "%.2f", 100 * d / hz / s }')
+  r=$(awk -v d=$((c1 - c0)) -v s="$2" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }')
   w=$(awk -v d=$((w1 - w0)) -v s="$2" 'BEGIN { printf "%.1f", d / s }')
   printf 'idle      %s: %s %% of a core (<= 0.5) %s\n' "$1" "$r" "$(inside "$r" 0 0.5)"
   printf 'idle      %s: %s wake-ups per second (<= 5) %s\n' "$1" "$w" "$(inside "$w" 0 5)"

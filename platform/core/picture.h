@@ -46,8 +46,11 @@ class Picture {
   void set(int x, int y, Pixel p) {
     assert(inside(x, y));
     settle();
+    // A dot drawn again in its colour (a frame redrawn each step) changes nothing.
+    Pixel& at = pixels_[index(x, y)];
+    if (at == p) return;
+    at = p;
     changed_[y] = true;
-    pixels_[index(x, y)] = p;
   }
   // Pre: 0 <= y < kHeight. The kWidth pixels of row y, left to right.
   Pixel* row(int y) {

@@ -67,6 +67,7 @@ void SharpScaler::resize(int width, int height) {
   height_ = height;
   taps(kWidth, width, columns_);
   taps(kHeight, height, rows_);
+  redo_.assign(static_cast<std::size_t>(height), 1);
   for (int k = 0; k < 3; ++k) {
     cache_[k].assign(static_cast<std::size_t>(width), 0);
     cached_[k] = -1;
@@ -105,39 +106,43 @@ const std::uint32_t* SharpScaler::across(const Picture& picture, int fromTop) {
   return cache_[slot].data();
 }
 
-std::pair<int, int> SharpScaler::scale(const Picture& picture, std::uint32_t* out, int pitchBytes,
-                                       bool onlyChanged) {
-  auto outRow = [&](int y) {
-    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(out) +
-                                            static_cast<std::ptrdiff_t>(y) * pitchBytes);
-  };
+void SharpScaler::scale(const Picture& picture, std::uint32_t* out, int pitchBytes) {
+  scaleRows(picture, 0, height_ - 1, out, pitchBytes);
+  picture.forgetChanges();
+}
+
+const std::vector<char>& SharpScaler::rowsToRedo(const Picture& picture, bool all) {
   // Source rows counted from the top; a picture stores the bottom row first.
   auto changed = [&](int fromTop) {
-    return !onlyChanged || (fromTop < kHeight && picture.changed(kHeight - 1 - fromTop));
+    return all || (fromTop < kHeight && picture.changed(kHeight - 1 - fromTop));
   };
-  int first = height_, last = -1;
-  auto written = [&](int y) {
-    first = std::min(first, y);
-    last = y;
+  for (int y = 0; y < height_; ++y) {
+    const Tap& t = rows_[static_cast<std::size_t>(y)];
+    redo_[static_cast<std::size_t>(y)] = changed(t.index) ||
+                                         (t.weight[1] != 0 && changed(t.index + 1)) ||
+                                         (t.weight[2] != 0 && changed(t.index + 2));
+  }
+  picture.forgetChanges();
+  return redo_;
+}
+
+void SharpScaler::scaleRows(const Picture& picture, int first, int last, std::uint32_t* out,
+                            int pitchBytes) {
+  auto outRow = [&](int y) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(out) +
+                                            static_cast<std::ptrdiff_t>(y - first) * pitchBytes);
   };
   if (width_ == kWidth && height_ == kHeight) {
-    for (int y = 0; y < kHeight; ++y) {
-      if (!changed(y)) continue;
+    for (int y = first; y <= last; ++y) {
       std::memcpy(outRow(y), picture.data() + static_cast<std::ptrdiff_t>(kHeight - 1 - y) * kWidth,
                   kWidth * sizeof(Pixel));
-      written(y);
     }
-    picture.forgetChanges();
-    return {first, last};
+    return;
   }
   for (int k = 0; k < 3; ++k) cached_[k] = -1;  // a new picture
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * sizeof(std::uint32_t);
-  for (int y = 0; y < height_; ++y) {
+  for (int y = first; y <= last; ++y) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
-    const bool needed = changed(t.index) || (t.weight[1] != 0 && changed(t.index + 1)) ||
-                        (t.weight[2] != 0 && changed(t.index + 2));
-    if (!needed) continue;
-    written(y);
     std::uint32_t* to = outRow(y);
     const std::uint32_t* a = across(picture, t.index);
     if (t.weight[0] == 256) {
@@ -156,8 +161,6 @@ std::pair<int, int> SharpScaler::scale(const Picture& picture, std::uint32_t* ou
       to[x] = mixed(rb, g);
     }
   }
-  picture.forgetChanges();
-  return {first, last};
 }
 
 void drawHeld(const Picture& picture, Picture& out) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/core/picture.h"
@@ -34,12 +33,14 @@ class SharpScaler {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // Writes the scaled picture, row by row from the top, into `out` (pitch in bytes). With
-  // onlyChanged, `out` holds the picture as scaled last time and only the rows under changed
-  // picture rows are written. Either way the picture's changes are forgotten. Returns the first
-  // and last output row written (first > last: none).
-  std::pair<int, int> scale(const Picture& picture, std::uint32_t* out, int pitchBytes,
-                            bool onlyChanged = false);
+  // Writes the scaled picture, row by row from the top, into `out` (pitch in bytes), and
+  // forgets the picture's changes.
+  void scale(const Picture& picture, std::uint32_t* out, int pitchBytes);
+  // For a window that keeps what it showed: marks the output rows under picture rows changed
+  // since the last scaling (all of them with `all`), and forgets the picture's changes.
+  const std::vector<char>& rowsToRedo(const Picture& picture, bool all);
+  // Writes output rows first..last of the scaled picture, the first at `out`.
+  void scaleRows(const Picture& picture, int first, int last, std::uint32_t* out, int pitchBytes);
 
  private:
   // One output pixel along an axis: the first source pixel under it and the weights (out of
@@ -60,6 +61,7 @@ class SharpScaler {
   // The last three source rows scaled across, by source row.
   std::vector<std::uint32_t> cache_[3];
   int cached_[3] = {-1, -1, -1};
+  std::vector<char> redo_;  // by output row
   int nextSlot_ = 0;
 };
 

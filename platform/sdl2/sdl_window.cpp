@@ -230,7 +230,6 @@ void SdlWindow::draw() {
                                  fit.width, fit.height);
     if (texture_ == nullptr) return;
     scaler_.resize(fit.width, fit.height);
-    scaled_.assign(static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height), 0);
     whole = true;
   }
   const Picture* source = shown_;
@@ -238,15 +237,22 @@ void SdlWindow::draw() {
     drawHeld(*shown_, *heldLook_);
     source = heldLook_.get();
   }
-  // Only the rows under what changed are scaled again and handed to the texture.
+  // Only the rows under what changed are scaled again, each run of them into its own lock of
+  // the texture (a lock need not hold the texture's old pixels, so every locked row is written).
   whole = whole || source != scaledFrom_;
   scaledFrom_ = source;
-  const int pitch = fit.width * static_cast<int>(sizeof(std::uint32_t));
-  const auto [first, last] = scaler_.scale(*source, scaled_.data(), pitch, !whole);
-  if (first <= last) {
+  const std::vector<char>& redo = scaler_.rowsToRedo(*source, whole);
+  for (int first = 0; first < fit.height; ++first) {
+    if (!redo[static_cast<std::size_t>(first)]) continue;
+    int last = first;
+    while (last + 1 < fit.height && redo[static_cast<std::size_t>(last + 1)]) ++last;
     const SDL_Rect rows{0, first, fit.width, last - first + 1};
-    SDL_UpdateTexture(texture_, &rows, scaled_.data() + static_cast<std::size_t>(first) * fit.width,
-                      pitch);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
+    scaler_.scaleRows(*source, first, last, static_cast<std::uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(texture_);
+    first = last;
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

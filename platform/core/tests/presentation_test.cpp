@@ -47,7 +47,7 @@ int darkness(const std::vector<std::uint32_t>& out, int w, int row, int from, in
 
 // A window keeps what it showed and scales again only the rows under changed ones: after
 // bars, dots and a line, at sizes up, down and 1:1, what it holds is the whole picture scaled
-// afresh, and the rows it wrote are few.
+// afresh; then nothing is left to redo.
 TEST(SharpScale, OnlyTheChangedRowsMakeTheSameImage) {
   for (auto [w, h] : {std::pair{800, 650}, std::pair{1329, 1080}, std::pair{560, 455}}) {
     auto picture = std::make_unique<Picture>();
@@ -58,11 +58,13 @@ TEST(SharpScale, OnlyTheChangedRowsMakeTheSameImage) {
     platform::drawBar(*picture, 100, 600, 140, 604, 0x0000FF);
     picture->set(5, 0, 0xFF0000);
     platform::drawLine(*picture, 300, 300, 310, 301, 0x00FF00);
-    const auto [first, last] = scaler.scale(*picture, kept.data(), w * 4, true);
+    const std::vector<char> redo = scaler.rowsToRedo(*picture, false);
+    EXPECT_LT(std::count(redo.begin(), redo.end(), 1), h / 10) << w << " x " << h;
+    for (int y = 0; y < h; ++y)
+      if (redo[static_cast<std::size_t>(y)]) scaler.scaleRows(*picture, y, y, &kept[y * w], w * 4);
     EXPECT_EQ(kept, scaled(*picture, w, h)) << w << " x " << h;
-    EXPECT_LE(first, last);
-    const auto [none1, none2] = scaler.scale(*picture, kept.data(), w * 4, true);
-    EXPECT_GT(none1, none2) << "nothing changed since";
+    const std::vector<char>& none = scaler.rowsToRedo(*picture, false);
+    EXPECT_EQ(std::count(none.begin(), none.end(), 1), 0) << "nothing changed since";
   }
 }
 
