@@ -27,6 +27,16 @@ void drawLine(Picture& pic, int x1, int y1, int x2, int y2, Pixel colour) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
+  // Along a row or a column the walk is the run between the ends (snake's band: five short
+  // lines on every step).
+  if (y1 == y2 || x1 == x2) {
+    const bool row = y1 == y2;
+    const int fixed = row ? y1 : x1, size = row ? Picture::kWidth : Picture::kHeight;
+    if (fixed < 0 || fixed >= (row ? Picture::kHeight : Picture::kWidth)) return;
+    const int from = std::max(row ? x1 : y1, 0), to = std::min(row ? x2 : y2, size - 1);
+    for (int v = from; v <= to; ++v) row ? pic.set(v, fixed, colour) : pic.set(fixed, v, colour);
+    return;
+  }
   using Wide = __int128;
   const std::int64_t dx = std::int64_t{x2} - x1;
   const std::int64_t dy = y2 >= y1 ? std::int64_t{y2} - y1 : std::int64_t{y1} - y2;
