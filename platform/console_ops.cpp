@@ -1,7 +1,4 @@
 // console_ops.cpp - the text console operations (Display_*) as the programs call them.
-#include <string_view>
-
-#include "platform/core/number_text.h"
 #include "platform/core/runtime.h"
 #include "platform/platform.h"
 

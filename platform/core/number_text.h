@@ -22,7 +22,8 @@ using IntegerText = std::array<char, kIntegerTextMax>;
 // writes a number on each of a million lines.
 inline std::size_t putInteger(std::int32_t v, int width, char* out) {
   width = width < 0 ? 0 : width > 32 ? 32 : width;
-  std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  std::uint32_t magnitude =
+      v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
   int digits = 1;
   for (std::uint32_t rest = magnitude; rest >= 10; rest /= 10) ++digits;
   const int length = digits + (v < 0 ? 1 : 0);

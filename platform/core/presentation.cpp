@@ -106,11 +106,6 @@ const std::uint32_t* SharpScaler::across(const Picture& picture, int fromTop) {
   return cache_[slot].data();
 }
 
-void SharpScaler::scale(const Picture& picture, std::uint32_t* out, int pitchBytes) {
-  scaleRows(picture, 0, height_ - 1, out, pitchBytes);
-  picture.forgetChanges();
-}
-
 const std::vector<char>& SharpScaler::rowsToRedo(const Picture& picture, bool all) {
   // Source rows counted from the top; a picture stores the bottom row first.
   auto changed = [&](int fromTop) {

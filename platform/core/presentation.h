@@ -33,9 +33,6 @@ class SharpScaler {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // Writes the scaled picture, row by row from the top, into `out` (pitch in bytes), and
-  // forgets the picture's changes.
-  void scale(const Picture& picture, std::uint32_t* out, int pitchBytes);
   // For a window that keeps what it showed: marks the output rows under picture rows changed
   // since the last scaling (all of them with `all`), and forgets the picture's changes.
   const std::vector<char>& rowsToRedo(const Picture& picture, bool all);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +52,7 @@ struct Runtime {
   std::uint64_t activity = 0;
   std::uint64_t activityAtLastPoll = ~std::uint64_t{0};
   const char* gatheredAtLastPoll = nullptr;  // consoleGather.at: text written since, inline
-  bool dirty = false;  // picture changed since it was last presented
+  bool dirty = false;                        // picture changed since it was last presented
   std::int64_t lastPresentNs = 0;
   std::int64_t lastPumpNs = 0;
   // A poll inside a work loop reads the clock only at every pollStride-th call: the stride

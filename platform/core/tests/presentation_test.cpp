@@ -34,7 +34,7 @@ std::vector<std::uint32_t> scaled(const Picture& picture, int w, int h) {
   SharpScaler scaler;
   scaler.resize(w, h);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
-  scaler.scale(picture, out.data(), w * 4);
+  scaler.scaleRows(picture, 0, h - 1, out.data(), w * 4);
   return out;
 }
 
@@ -54,7 +54,8 @@ TEST(SharpScale, OnlyTheChangedRowsMakeTheSameImage) {
     SharpScaler scaler;
     scaler.resize(w, h);
     std::vector<std::uint32_t> kept(static_cast<std::size_t>(w) * h);
-    scaler.scale(*picture, kept.data(), w * 4);
+    scaler.rowsToRedo(*picture, true);
+    scaler.scaleRows(*picture, 0, h - 1, kept.data(), w * 4);
     platform::drawBar(*picture, 100, 600, 140, 604, 0x0000FF);
     picture->set(5, 0, 0xFF0000);
     platform::drawLine(*picture, 300, 300, 310, 301, 0x00FF00);
