@@ -6,7 +6,8 @@
 // on a HiDPI screen it works in the screen's real pixels. F11 and Alt+Enter toggle fullscreen.
 // While the runtime holds the program the window shows the picture dimmed with "Angehalten",
 // and its title says so. Presenting never waits for vsync and allocates only when the window's
-// size changes.
+// size changes. SDL's software renderer keeps its frame between presents: there, only the rows
+// that changed are copied again.
 #include "platform/sdl2/sdl_window.h"
 
 #include <SDL.h>
@@ -76,6 +77,12 @@ class SdlWindow final : public WindowBackend {
   SharpScaler scaler_;
   std::vector<std::uint32_t> scaled_;    // what the texture holds
   const Picture* scaledFrom_ = nullptr;  // the picture scaled last (or its held look)
+  // Whether the renderer keeps what it drew between presents (SDL's software renderer draws
+  // into the window's own framebuffer), and the output size that frame was drawn for; 0 x 0
+  // when it must be drawn whole.
+  bool keepsFrame_ = false;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
   bool hidden_ = false;                  // closed by the program, kept for the next open
   // The picture last presented, shown again when the window is uncovered or resized. The core
   // owns it and keeps it for the whole run.
@@ -135,6 +142,7 @@ bool SdlWindow::open(const char* title) {
   if (window_ != nullptr) {
     SDL_SetWindowTitle(window_, title);
     if (hidden_) {
+      frameWidth_ = frameHeight_ = 0;  // a hidden window's frame need not have been kept
       SDL_ShowWindow(window_);
       SDL_RaiseWindow(window_);
       SDL_StartTextInput();
@@ -169,12 +177,15 @@ bool SdlWindow::createWindow(const char* title) {
   SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) return false;
+  SDL_RendererInfo info;
+  keepsFrame_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                std::strcmp(info.name, "software") == 0;
   heldLook_ = std::make_unique<Picture>();
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
-    eventFd_ = ConnectionNumber(info.info.x11.display);
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (SDL_GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+    eventFd_ = ConnectionNumber(wm.info.x11.display);
 #endif
   return true;
 }
@@ -241,6 +252,16 @@ void SdlWindow::draw() {
   // the texture (a lock need not hold the texture's old pixels, so every locked row is written).
   whole = whole || source != scaledFrom_;
   scaledFrom_ = source;
+  // A frame that is kept gets only those runs again; any other is drawn whole, bars and all.
+  const bool wholeFrame = !keepsFrame_ || whole || frameWidth_ != outputWidth ||
+                          frameHeight_ != outputHeight;
+  frameWidth_ = frameHeight_ = 0;  // until this frame is drawn
+  const SDL_Rect place{(outputWidth - fit.width) / 2, (outputHeight - fit.height) / 2, fit.width,
+                       fit.height};
+  if (wholeFrame) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   const std::vector<char>& redo = scaler_.rowsToRedo(*source, whole);
   for (int first = 0; first < fit.height; ++first) {
     if (!redo[static_cast<std::size_t>(first)]) continue;
@@ -252,14 +273,16 @@ void SdlWindow::draw() {
     if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
     scaler_.scaleRows(*source, first, last, static_cast<std::uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(texture_);
+    if (!wholeFrame) {
+      const SDL_Rect onScreen{place.x, place.y + first, rows.w, rows.h};
+      SDL_RenderCopy(renderer_, texture_, &rows, &onScreen);
+    }
     first = last;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect place{(outputWidth - fit.width) / 2, (outputHeight - fit.height) / 2, fit.width,
-                       fit.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+  if (wholeFrame) SDL_RenderCopy(renderer_, texture_, nullptr, &place);
   SDL_RenderPresent(renderer_);
+  frameWidth_ = outputWidth;
+  frameHeight_ = outputHeight;
 }
 
 void SdlWindow::showHeld(bool held) {

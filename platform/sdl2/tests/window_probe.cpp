@@ -1,7 +1,7 @@
 // window_probe.cpp - a tiny program for xvfb_window_test: opens the window, paints a pattern
 // that shows at a glance whether the picture is upright and unmirrored, then prints the code
 // of every key it reads, one a line. Key "r" closes the window, says "closed", and a moment later
-// opens it again. Key "t" works for 20 s of pacing time (square roots, as the programs pace
+// opens it again. Key "s" paints a black stripe across rows 100..109. Key "t" works for 20 s of pacing time (square roots, as the programs pace
 // themselves) and says "tick N" after every 100 ms of it.
 #include <chrono>
 #include <cstdio>
@@ -27,6 +27,10 @@ void probeMain() {
     const unsigned char key = ColorPlane_ReadKey();
     std::printf("%d\n", key);
     std::fflush(stdout);
+    if (key == 's') {
+      ColorPlane_SetForeColor(0, 0, 0);
+      ColorPlane_Bar(0, 100, 799, 109, 1);
+    }
     if (key == 't') {
       for (int tick = 1; tick <= 200; ++tick) {
         for (int i = 0; i < 100'000; ++i) Float_Sqrt(9.0f);

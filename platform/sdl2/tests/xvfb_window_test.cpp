@@ -325,6 +325,33 @@ TEST_F(XvfbWindowTest, PictureIsUprightAndKeepsItsAspectWhenResized) {
   expectColour(w, 350, 162 + 300, kWhite);
 }
 
+// A change to a few rows is shown with the rest as it was; after a resize that keeps the
+// picture's size the whole window is drawn anew, bars included.
+TEST_F(XvfbWindowTest, AChangedStripeShowsWithTheRestAsItWas) {
+  Probe probe(display_);
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow();
+  ASSERT_NE(w, 0u) << probe.errors();
+  expectColour(w, 100, 600, kRed);
+  ASSERT_TRUE(press(w, "s"));
+  ASSERT_EQ(probe.readLine(), "115");
+  expectColour(w, 100, 649 - 105, kBlack);
+  expectColour(w, 700, 649 - 100, kBlack);
+  expectColour(w, 100, 649 - 99, kRed);
+  expectColour(w, 100, 649 - 110, kRed);
+  expectColour(w, 700, 50, kBlue);
+  expectColour(w, 100, 50, kWhite);
+
+  XResizeWindow(x_, w, 900, 650);
+  XFlush(x_);
+  expectColour(w, 20, 300, kBlack);
+  expectColour(w, 880, 300, kBlack);
+  expectColour(w, 150, 600, kRed);
+  expectColour(w, 150, 649 - 105, kBlack);
+  expectColour(w, 750, 50, kBlue);
+  expectColour(w, 150, 50, kWhite);
+}
+
 TEST_F(XvfbWindowTest, WindowOpensAgainAfterClosing) {
   Probe probe(display_);
   ASSERT_TRUE(probe.running());
