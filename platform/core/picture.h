@@ -1,6 +1,7 @@
 // picture.h - the 800 x 650 picture of exact RGB pixels that the window shows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -50,6 +51,39 @@ class Picture {
     Pixel& at = pixels_[index(x, y)];
     if (at == p) return;
     at = p;
+    changed_[y] = true;
+  }
+  // Pre: 0 <= from <= to < kWidth, 0 <= y < kHeight. Pixels from..to of row y.
+  void setRow(int y, int from, int to, Pixel p) {
+    assert(0 <= from && from <= to && to < kWidth && y >= 0 && y < kHeight);
+    settle();
+    Pixel* run = pixels_.data() + index(from, y);
+    const int n = to - from + 1;
+    Pixel differs = 0;  // a run drawn again in its colour (a frame on every step) changes nothing
+    for (int i = 0; i < n; ++i) differs |= run[i] ^ p;
+    if (differs == 0) return;
+    std::fill(run, run + n, p);
+    changed_[y] = true;
+  }
+  // Pre: 0 <= from <= to < kHeight, 0 <= x < kWidth. Pixels from..to of column x.
+  void setColumn(int x, int from, int to, Pixel p) {
+    assert(0 <= from && from <= to && to < kHeight && x >= 0 && x < kWidth);
+    settle();
+    Pixel* at = pixels_.data() + index(x, from);
+    for (int y = from; y <= to; ++y, at += kWidth) {
+      if (*at == p) continue;
+      *at = p;
+      changed_[y] = true;
+    }
+  }
+  // Pre: 0 <= x, x + n <= kWidth, 0 <= y < kHeight. The n pixels of row y from x on.
+  void setSpan(int x, int y, const Pixel* source, int n) {
+    assert(x >= 0 && n >= 0 && x + n <= kWidth && y >= 0 && y < kHeight);
+    settle();
+    Pixel* span = pixels_.data() + index(x, y);
+    const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(Pixel);
+    if (std::memcmp(span, source, bytes) == 0) return;
+    std::memcpy(span, source, bytes);
     changed_[y] = true;
   }
   // Pre: 0 <= y < kHeight. The kWidth pixels of row y, left to right.

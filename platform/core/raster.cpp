@@ -34,7 +34,8 @@ void drawLine(Picture& pic, int x1, int y1, int x2, int y2, Pixel colour) {
     const int fixed = row ? y1 : x1, size = row ? Picture::kWidth : Picture::kHeight;
     if (fixed < 0 || fixed >= (row ? Picture::kHeight : Picture::kWidth)) return;
     const int from = std::max(row ? x1 : y1, 0), to = std::min(row ? x2 : y2, size - 1);
-    for (int v = from; v <= to; ++v) row ? pic.set(v, fixed, colour) : pic.set(fixed, v, colour);
+    if (from > to) return;
+    row ? pic.setRow(fixed, from, to, colour) : pic.setColumn(fixed, from, to, colour);
     return;
   }
   using Wide = __int128;
@@ -114,6 +115,17 @@ void drawBox(Picture& pic, int x1, int y1, int x2, int y2, Pixel colour) {
 }
 
 void drawChar(Picture& pic, int x, int y, unsigned char c, Pixel fore, Pixel back) {
+  // A cell wholly on the picture is painted a row at a time (a score line redrawn on every
+  // step of a game mostly paints what is there already).
+  if (x >= 0 && x <= Picture::kWidth - kGlyphWidth && y >= kGlyphHeight && y <= Picture::kHeight) {
+    Pixel line[kGlyphWidth];
+    for (int row = 0; row < kGlyphHeight; ++row) {
+      for (int column = 0; column < kGlyphWidth; ++column)
+        line[column] = glyphPixel(c, column, row) ? fore : back;
+      pic.setSpan(x, y - 1 - row, line, kGlyphWidth);
+    }
+    return;
+  }
   for (int row = 0; row < kGlyphHeight; ++row) {
     std::int64_t py = std::int64_t{y} - 1 - row;
     if (py < 0 || py >= Picture::kHeight) continue;
