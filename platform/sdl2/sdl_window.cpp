@@ -13,6 +13,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -53,6 +55,7 @@ class SdlWindow final : public WindowBackend {
   WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override;
   void maximize() override {
     if (window_ != nullptr) SDL_MaximizeWindow(window_);
+    spoke_ = true;
   }
   void beep() override { beeper_.beep(); }
   bool away() const override {
@@ -94,6 +97,10 @@ class SdlWindow final : public WindowBackend {
   bool held_ = false;
   std::unique_ptr<Picture> heldLook_;  // the dimmed copy shown while held
   int eventFd_ = -1;                   // the display connection, where SDL can tell it
+  // Whether this window talked to the display since SDL last pumped its events: the answers
+  // may have brought events along, which wait inside SDL's display library, not on eventFd_.
+  bool spoke_ = true;
+  Uint64 pumpedMs_ = 0;  // when SDL last pumped
 };
 
 // Video stays initialised from the first open until the backend goes, so that a program that
@@ -137,6 +144,7 @@ bool SdlWindow::initVideo() {
 }
 
 bool SdlWindow::open(const char* title) {
+  spoke_ = true;
   title_ = title;
   minimised_ = unfocused_ = held_ = false;
   if (window_ != nullptr) {
@@ -194,6 +202,7 @@ bool SdlWindow::createWindow(const char* title) {
 // run) gets it back at once, at the size and place the user left it.
 void SdlWindow::close() {
   if (window_ == nullptr || hidden_) return;
+  spoke_ = true;
   SDL_StopTextInput();
   SDL_HideWindow(window_);
   hidden_ = true;
@@ -231,6 +240,7 @@ void SdlWindow::present(const Picture& picture) {
 // copies that between black bars. The texture is made anew only when that size changes.
 void SdlWindow::draw() {
   if (renderer_ == nullptr || shown_ == nullptr) return;
+  spoke_ = true;
   int outputWidth = 0, outputHeight = 0;
   if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
   const Fitted fit = fitPicture(outputWidth, outputHeight);
@@ -294,18 +304,34 @@ void SdlWindow::showHeld(bool held) {
 }
 
 void SdlWindow::toggleFullscreen() {
+  spoke_ = true;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // Events after a close are left for the next poll: the caller acts on the close first.
+//
+// A game's pacing polls a thousand times a second, and SDL asks the display several times per
+// pump. So a poll without a wait pumps only when the display connection has something to read,
+// when this window talked to the display since the last pump, or once a frame anyway (SDL
+// also hands out on a pump what it held back, such as a focus change it lets settle). Each
+// pump asks once: SDL_PollEvent would pump again for every event.
 WindowEvent SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
   SDL_Event event;
   if (timeoutMs > 0) {
     if (SDL_WaitEventTimeout(&event, timeoutMs) == 0) return WindowEvent::kNone;
     if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
-  while (SDL_PollEvent(&event) != 0) {
+  constexpr Uint64 kPumpAnywayMs = 16;
+  const Uint64 now = SDL_GetTicks64();
+  if (timeoutMs <= 0 && !spoke_ && eventFd_ >= 0 && now - pumpedMs_ < kPumpAnywayMs) {
+    pollfd display{eventFd_, POLLIN, 0};
+    if (::poll(&display, 1, 0) == 0) return WindowEvent::kNone;
+  }
+  spoke_ = false;
+  pumpedMs_ = now;
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
   return WindowEvent::kNone;
