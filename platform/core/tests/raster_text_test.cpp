@@ -295,6 +295,48 @@ TEST(WaitingBars, EveryLookSeesThePictureAsDrawn) {
   EXPECT_TRUE(sameAsPlain(*shown));
 }
 
+// A window redoes only the rows the picture reports changed: a drawing repeated in its colours
+// (snake's frame and score on every step) reports none, and one pixel put back reports its row
+// and no other.
+TEST(ChangedRows, RepeatedDrawingReportsOnlyWhatItChanged) {
+  using platform::Picture;
+  struct Case {
+    const char* what;
+    void (*draw)(Picture&);
+    int x, y;  // a pixel the drawing paints
+  };
+  const Case cases[] = {
+      {"row", [](Picture& p) { platform::drawLine(p, 20, 500, 780, 500, platform::kBlack); }, 400,
+       500},
+      {"column", [](Picture& p) { platform::drawLine(p, 780, 17, 780, 503, platform::kBlack); },
+       780, 300},
+      {"text", [](Picture& p) { platform::drawChar(p, 0, 550, 'S', 0xFF0000, 0x00FF00); }, 0,
+       549},
+      {"dot", [](Picture& p) { platform::drawDot(p, 5, 5, platform::kBlack); }, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto picture = std::make_unique<Picture>();
+    auto changedRows = [&] {
+      std::vector<int> rows;
+      for (int y = 0; y < Picture::kHeight; ++y)
+        if (picture->changed(y)) rows.push_back(y);
+      picture->forgetChanges();
+      return rows;
+    };
+    c.draw(*picture);
+    EXPECT_FALSE(changedRows().empty());
+    c.draw(*picture);
+    EXPECT_EQ(changedRows(), std::vector<int>{});
+    const platform::Pixel was = picture->at(c.x, c.y);
+    picture->set(c.x, c.y, 0x123456);
+    picture->forgetChanges();
+    c.draw(*picture);
+    EXPECT_EQ(changedRows(), std::vector<int>{c.y});
+    EXPECT_EQ(picture->at(c.x, c.y), was);
+  }
+}
+
 // ---- Text ----------------------------------------------------------------------------------
 
 using Text = Headless;
