@@ -76,13 +76,13 @@ int timeOfDayNow() {
 
 int runProgram(const char* name, int argc, char** argv, void (*progMain)(),
                const ProgramHelp& help) {
-  runtime().programName = name;
   g_help = help;
   HINSTANCE instance = nullptr;
   CommandLine commandLine{argc, argv};
   int showMode = 1;
   try {
     IOManage_CreateApp();
+    runtime().programName = name;
     Param_Parse(commandLine);
     if (IOManage_RunApp(instance, commandLine, showMode) == 1) progMain();
   } catch (const ProgramExit& exit) {

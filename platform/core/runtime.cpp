@@ -181,10 +181,10 @@ std::string standardOutputName() {
 }  // namespace
 
 void resetRuntime() {
-  Runtime*& slot = runtimeSlot();
-  Runtime* old = slot;
-  slot = new Runtime;
-  slot->programName = std::move(old->programName);
+  Runtime* old = runtimeState;
+  Runtime* fresh = new Runtime;
+  if (old != nullptr) fresh->programName = std::move(old->programName);
+  runtimeState = fresh;
   consoleGather = {};  // its room was the old state's
   delete old;
 }

@@ -69,17 +69,16 @@ struct Runtime {
   bool consoleFailureReported = false;
 };
 
-// Inline: every drawing call, console write and key poll asks for it. The state lives to the
-// very end of the process; signal paths may still use it.
-inline Runtime*& runtimeSlot() {
-  static Runtime* rt = new Runtime;
-  return rt;
-}
+// The state, made on first use. Inline: every drawing call, console write and key poll asks
+// for it. It lives to the very end of the process; signal paths may still use it.
+inline Runtime* runtimeState = nullptr;
 inline Runtime& runtime() {
-  return *runtimeSlot();
+  if (runtimeState == nullptr) runtimeState = new Runtime;
+  return *runtimeState;
 }
 
-// A fresh state with every field at its start value; the program's name stays.
+// A fresh state with every field at its start value; the program's name stays. The first
+// call makes the first state (a start-up does not make one only to throw it away).
 void resetRuntime();
 
 // A new window's state: the picture white, black on white, the text position top-left.

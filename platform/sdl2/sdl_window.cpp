@@ -95,7 +95,7 @@ class SdlWindow final : public WindowBackend {
   bool minimised_ = false;
   bool unfocused_ = false;
   bool held_ = false;
-  std::unique_ptr<Picture> heldLook_;  // the dimmed copy shown while held
+  std::unique_ptr<Picture> heldLook_;  // the dimmed copy shown while held, made at the first hold
   int eventFd_ = -1;                   // the display connection, where SDL can tell it
   // Whether this window talked to the display since SDL last pumped its events: the answers
   // may have brought events along, which wait inside SDL's display library, not on eventFd_.
@@ -188,7 +188,6 @@ bool SdlWindow::createWindow(const char* title) {
   SDL_RendererInfo info;
   keepsFrame_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
                 std::strcmp(info.name, "software") == 0;
-  heldLook_ = std::make_unique<Picture>();
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
@@ -298,6 +297,8 @@ void SdlWindow::draw() {
 void SdlWindow::showHeld(bool held) {
   if (window_ == nullptr || held == held_) return;
   held_ = held;
+  // Made when first needed: most runs are never held, and a start-up spared its 2 MB is faster.
+  if (held && heldLook_ == nullptr) heldLook_ = std::make_unique<Picture>();
   const std::string title = held ? title_ + " - Angehalten" : title_;
   SDL_SetWindowTitle(window_, title.c_str());
   draw();
