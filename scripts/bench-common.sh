@@ -37,6 +37,32 @@ bench_display() {
 }
 
 now_us() { echo $(($(date +%s%N) / 1000)); }
+# The middle one of the numbers on standard input, one a line.
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Start-up with the window: from launch until the program blocks in its first key wait, which
+# it enters only after presenting its first picture. first_wait (built with the programs) reads
+# the program's current system call from /proc every 0.1 ms; a tracer would stop the program at
+# each of the hundreds of display round trips before its window shows and double the time.
+# Median of 5 launches of the command; one line with the verdict (<= 50 ms), one with the
+# program's own CPU time until then.
+start_up_window() {  # $1: what the program shows when it waits; then the command
+  local what=$1 out t c times=() cpus=()
+  shift
+  for _ in 1 2 3 4 5; do
+    out=$("$build/platform/first_wait" "$@") || { echo "bench: no key wait at start-up" >&2; exit 1; }
+    read -r t c <<<"$out"
+    times+=("$t")
+    cpus+=("$c")
+  done
+  t=$(printf '%s\n' "${times[@]}" | median)
+  c=$(printf '%s\n' "${cpus[@]}" | median)
+  t=$(awk -v t="$t" 'BEGIN { printf "%.1f", t / 1000 }')
+  c=$(awk -v c="$c" 'BEGIN { printf "%.1f", c / 1000 }')
+  printf 'start-up  window, launch to %s presented and waiting for a key: %s ms (<= 50) %s\n' \
+    "$what" "$t" "$(inside "$t" 0.1 50)"
+  printf 'start-up  window, CPU time of the program until then (median): %s ms\n' "$c"
+}
 # "ok" when lo <= v <= hi, else "MISSED".
 inside() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi ? "ok" : "MISSED") }'; }
 # CPU time of a process so far, in clock ticks.

@@ -5,7 +5,7 @@
 #             on the machine as it is and with two busy loops running beside it
 #             (median of PACE_RUNS runs, default 1)                target 1 +- 0.03
 #   start-up  launch to the menu waiting for a key: headless, and the window under Xvfb
-#             (timed from strace when it is installed), median of 5
+#             (the window: read from /proc by first_wait), median of 5
 #                                                target <= 20 ms headless, <= 50 ms window
 #   idle      share of a core and wake-ups per second while the menu, the ready wait, the pause
 #             and game over wait for a key (window under Xvfb)     target <= 0.5 %, <= 5 / s
@@ -14,7 +14,7 @@
 #
 # Usage: scripts/bench-snake.sh [BUILD_DIR]   (default build/release, configured and built here)
 source "$(dirname "$0")/bench-common.sh"
-bench_build "${1:-build/release}" snake
+bench_build "${1:-build/release}" snake first_wait
 snake=$(realpath "$build/snake/snake")
 
 # ---- Pace: one round of a 1650-step rectangle and on to the right wall, 2,128 ticks. Every tick
@@ -28,7 +28,6 @@ run_game() {  # $1 level, $2 keys after the level choice, $3 log file; prints wa
   t1=$(now_us)
   echo $((t1 - t0))
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 pace() {  # $1: how the machine is loaded
   local level nominal_us empty total ticks period r periods
   for level in 1 2 3; do
@@ -69,33 +68,8 @@ printf 'start-up  headless, launch to menu and exit: %s ms (<= 20) %s\n' "$ms" \
 # ---- The window under Xvfb: start-up, CPU while waiting, memory.
 bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
 
-# Launch to the menu's first key wait, read from the system calls: the platform presents the
-# picture before it waits, and the wait is the first poll with a timeout. strace stops only at
-# the few calls it is asked for, so this is close to the untraced time. Median of 5.
-if command -v strace >/dev/null; then
-  times=()
-  for _ in 1 2 3 4 5; do
-    rm -f "$tmp/strace"  # the last run's lines must not count for this one
-    strace --seccomp-bpf -f -ttt -e trace=execve,poll -o "$tmp/strace" "$snake" --mute &
-    spid=$!
-    for _ in $(seq 100); do
-      grep -qE '^[0-9]+ +[0-9.]+ poll\(.*, [1-9][0-9]*\) ' "$tmp/strace" 2>/dev/null && break
-      sleep 0.05
-    done
-    # Every process strace runs directly (snake; and whatever else it may have started).
-    for child in $(pgrep -P "$spid" || true); do kill "$child" 2>/dev/null || true; done
-    wait "$spid" 2>/dev/null || true
-    t=$(awk 'NR == 1 { t0 = $2 }
-             /poll\(.*, [1-9][0-9]*\) / { printf "%d", ($2 - t0) * 1000000; exit }' "$tmp/strace")
-    if [ -n "$t" ]; then times+=("$t"); fi
-  done
-  best=""
-  if ((${#times[@]} > 0)); then best=$(printf '%s\n' "${times[@]}" | median); fi
-  ms=$(awk -v t="${best:-0}" 'BEGIN { printf "%.1f", t / 1000 }')
-  load_note
-  printf 'start-up  window, launch to the menu drawn and waiting for a key: %s ms (<= 50) %s\n' \
-    "$ms" "$(inside "$ms" 0.1 50)"
-fi
+load_note
+start_up_window "the menu" "$snake" --mute
 
 t0=$(now_us)
 "$snake" --mute &

@@ -12,7 +12,7 @@
 #
 # Usage: scripts/bench-strahlbild.sh [BUILD_DIR]   (default build/release, configured and built here)
 source "$(dirname "$0")/bench-common.sh"
-bench_build "${1:-build/release}" strahlbild
+bench_build "${1:-build/release}" strahlbild first_wait
 strahlbild=$(realpath "$build/strahlbild/strahlbild")
 best_of() {  # $1 runs, then the command; prints the median wall time in microseconds
   local n=$1 t0 times=()
@@ -22,7 +22,7 @@ best_of() {  # $1 runs, then the command; prints the median wall time in microse
     "$@" >/dev/null
     times+=($(($(now_us) - t0)))
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+  printf '%s\n' "${times[@]}" | median
 }
 
 load_note
@@ -47,48 +47,8 @@ printf 'start-up  headless, launch to title page and exit: %s ms (<= 20) %s\n' "
 # ---- The window under Xvfb: start-up and CPU while waiting for a key.
 bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
 
-# Start-up with the window: from launch until the program blocks in its key wait on the title
-# page, which it enters only after presenting the page. The wait is a poll of the display
-# connection with a finite timeout; the main thread's current system call is read from
-# /proc/PID/syscall by the shell itself, about every millisecond, so the probe starts no
-# process and costs the program no CPU. Median of 5 launches.
-exec {nap}<> <(:)
-in_key_wait() {  # $1: pid
-  local nr args timeout
-  read -r nr args <"/proc/$1/syscall" 2>/dev/null || return 1
-  [ "$nr" = 7 ] || return 1 # poll
-  read -r _ _ timeout _ <<<"$args"
-  [ "$timeout" != 0x0 ] && [ "$timeout" != 0xffffffff ] && [ "$timeout" != 0xffffffffffffffff ]
-}
-times=() cpus=()
-for _ in 1 2 3 4 5; do
-  t0=$EPOCHREALTIME
-  "$strahlbild" --mute &
-  pid=$!
-  until in_key_wait "$pid"; do
-    kill -0 "$pid" 2>/dev/null || { echo "bench: strahlbild ended at start-up" >&2; exit 1; }
-    read -r -t 0.001 -u "$nap" _ || true
-  done
-  t=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
-  # The program's own CPU time up to there, all threads: what the start costs on an idle machine.
-  ns=0
-  for f in /proc/"$pid"/task/*/schedstat; do
-    read -r n _ <"$f"
-    ns=$((ns + n))
-  done
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  pid=""
-  times+=("$t")
-  cpus+=("$(awk -v n="$ns" 'BEGIN { printf "%.1f", n / 1e6 }')")
-done
-middle() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-best=$(printf '%s\n' "${times[@]}" | middle)
-best_cpu=$(printf '%s\n' "${cpus[@]}" | middle)
 load_note
-printf 'start-up  window, launch to title page presented and waiting for a key: %s ms (<= 50) %s\n' \
-  "$best" "$(inside "$best" 0 50)"
-printf 'start-up  window, CPU time of strahlbild until then (median): %s ms\n' "$best_cpu"
+start_up_window "the title page" "$strahlbild" --mute
 
 "$strahlbild" --mute &
 pid=$!

@@ -12,7 +12,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-
 #include <poll.h>
 
 #include <algorithm>
@@ -86,7 +85,7 @@ class SdlWindow final : public WindowBackend {
   bool keepsFrame_ = false;
   int frameWidth_ = 0;
   int frameHeight_ = 0;
-  bool hidden_ = false;                  // closed by the program, kept for the next open
+  bool hidden_ = false;  // closed by the program, kept for the next open
   // The picture last presented, shown again when the window is uncovered or resized. The core
   // owns it and keeps it for the whole run.
   const Picture* shown_ = nullptr;
@@ -262,8 +261,8 @@ void SdlWindow::draw() {
   whole = whole || source != scaledFrom_;
   scaledFrom_ = source;
   // A frame that is kept gets only those runs again; any other is drawn whole, bars and all.
-  const bool wholeFrame = !keepsFrame_ || whole || frameWidth_ != outputWidth ||
-                          frameHeight_ != outputHeight;
+  const bool wholeFrame =
+      !keepsFrame_ || whole || frameWidth_ != outputWidth || frameHeight_ != outputHeight;
   frameWidth_ = frameHeight_ = 0;  // until this frame is drawn
   const SDL_Rect place{(outputWidth - fit.width) / 2, (outputHeight - fit.height) / 2, fit.width,
                        fit.height};

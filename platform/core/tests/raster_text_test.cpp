@@ -310,8 +310,7 @@ TEST(ChangedRows, RepeatedDrawingReportsOnlyWhatItChanged) {
        500},
       {"column", [](Picture& p) { platform::drawLine(p, 780, 17, 780, 503, platform::kBlack); },
        780, 300},
-      {"text", [](Picture& p) { platform::drawChar(p, 0, 550, 'S', 0xFF0000, 0x00FF00); }, 0,
-       549},
+      {"text", [](Picture& p) { platform::drawChar(p, 0, 550, 'S', 0xFF0000, 0x00FF00); }, 0, 549},
       {"dot", [](Picture& p) { platform::drawDot(p, 5, 5, platform::kBlack); }, 5, 5},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,9 @@
 // window_probe.cpp - a tiny program for xvfb_window_test: opens the window, paints a pattern
 // that shows at a glance whether the picture is upright and unmirrored, then prints the code
 // of every key it reads, one a line. Key "r" closes the window, says "closed", and a moment later
-// opens it again. Key "s" paints a black stripe across rows 100..109. Key "t" works for 20 s of pacing time (square roots, as the programs pace
-// themselves) and says "tick N" after every 100 ms of it.
+// opens it again. Key "s" paints a black stripe across rows 100..109. Key "t" works for 20 s of
+// pacing time (square roots, as the programs pace themselves) and says "tick N" after every 100 ms
+// of it.
 #include <chrono>
 #include <cstdio>
 #include <thread>
