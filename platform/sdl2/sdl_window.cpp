@@ -266,7 +266,8 @@ void SdlWindow::draw() {
   frameWidth_ = frameHeight_ = 0;  // until this frame is drawn
   const SDL_Rect place{(outputWidth - fit.width) / 2, (outputHeight - fit.height) / 2, fit.width,
                        fit.height};
-  if (wholeFrame) {
+  // The bars are black; a picture that fills the output leaves none.
+  if (wholeFrame && (fit.width != outputWidth || fit.height != outputHeight)) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
