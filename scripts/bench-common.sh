@@ -36,7 +36,10 @@ bench_display() {
   export DISPLAY
 }
 
-now_us() { echo $(($(date +%s%N) / 1000)); }
+# Wall time in microseconds, read by the shell itself: `date` would add a process start (about
+# 2 ms here) to every figure it brackets. A stretch of a few ms is best read as
+# t0=${EPOCHREALTIME/./} ... $((${EPOCHREALTIME/./} - t0)), without the subshell of $(now_us).
+now_us() { echo "${EPOCHREALTIME/./}"; }
 # The middle one of the numbers on standard input, one a line.
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 

@@ -56,9 +56,9 @@ busy_stop
 # wait. Median of 5.
 times=()
 for _ in 1 2 3 4 5; do
-  t0=$(now_us)
+  t0=${EPOCHREALTIME/./}
   "$snake" --headless --mute --keys "" >/dev/null
-  times+=($(($(now_us) - t0)))
+  times+=($((${EPOCHREALTIME/./} - t0)))
 done
 best=$(printf '%s\n' "${times[@]}" | median)
 ms=$(awk -v t="$best" 'BEGIN { printf "%.1f", t / 1000 }')

@@ -18,9 +18,9 @@ best_of() {  # $1 runs, then the command; prints the median wall time in microse
   local n=$1 t0 times=()
   shift
   for _ in $(seq "$n"); do
-    t0=$(now_us)
+    t0=${EPOCHREALTIME/./}
     "$@" >/dev/null
-    times+=($(($(now_us) - t0)))
+    times+=($((${EPOCHREALTIME/./} - t0)))
   done
   printf '%s\n' "${times[@]}" | median
 }
