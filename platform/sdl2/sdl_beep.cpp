@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/sdl2/quiet_stderr.h"
+#include "platform/sdl2/sdl_api.h"
 
 namespace platform::sdl {
 namespace {
@@ -29,8 +30,8 @@ std::vector<std::int16_t> makeTone() {
 
 Beeper::~Beeper() {
   if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    api().CloseAudioDevice(device_);
+    api().QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
 
@@ -38,22 +39,23 @@ bool Beeper::openDevice() {
   if (device_ != 0) return true;
   if (failed_) return false;
   failed_ = true;
+  if (!loadApi()) return false;
   QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (api().InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
   // No allowed changes: SDL converts our format to whatever the device plays.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  device_ = api().OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    api().QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   failed_ = false;
   tone_ = makeTone();
-  SDL_PauseAudioDevice(device_, 0);
+  api().PauseAudioDevice(device_, 0);
   return true;
 }
 
@@ -61,8 +63,8 @@ void Beeper::beep() {
   if (mute_ || !openDevice()) return;
   const auto bytes = static_cast<Uint32>(tone_.size() * sizeof(std::int16_t));
   constexpr Uint32 kMaxQueuedBytes = kSampleRate * kMaxQueuedMs / 1000 * sizeof(std::int16_t);
-  if (SDL_GetQueuedAudioSize(device_) + bytes > kMaxQueuedBytes) return;
-  SDL_QueueAudio(device_, tone_.data(), bytes);
+  if (api().GetQueuedAudioSize(device_) + bytes > kMaxQueuedBytes) return;
+  api().QueueAudio(device_, tone_.data(), bytes);
 }
 
 }  // namespace platform::sdl

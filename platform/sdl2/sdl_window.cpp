@@ -10,11 +10,10 @@
 // that changed are copied again.
 #include "platform/sdl2/sdl_window.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -23,6 +22,7 @@
 
 #include "platform/core/presentation.h"
 #include "platform/sdl2/quiet_stderr.h"
+#include "platform/sdl2/sdl_api.h"
 #include "platform/sdl2/sdl_beep.h"
 #include "platform/sdl2/sdl_keys.h"
 
@@ -36,7 +36,7 @@ constexpr int kMinWidth = kWidth / 2;
 constexpr int kMinHeight = kHeight / 2;
 
 bool isSet(const char* variable) {
-  const char* value = SDL_getenv(variable);
+  const char* value = std::getenv(variable);
   return value != nullptr && value[0] != '\0';
 }
 
@@ -45,7 +45,7 @@ class SdlWindow final : public WindowBackend {
   explicit SdlWindow(bool mute) : beeper_(mute) {}
   ~SdlWindow() override {
     destroy();
-    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoReady_) sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   bool open(const char* title) override;
@@ -53,7 +53,7 @@ class SdlWindow final : public WindowBackend {
   void present(const Picture& picture) override;
   WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override;
   void maximize() override {
-    if (window_ != nullptr) SDL_MaximizeWindow(window_);
+    if (window_ != nullptr) sdl::api().MaximizeWindow(window_);
     spoke_ = true;
   }
   void beep() override { beeper_.beep(); }
@@ -107,35 +107,37 @@ class SdlWindow final : public WindowBackend {
 // the display each time.
 bool SdlWindow::initVideo() {
   if (videoReady_) return true;
+  // Without the library there is no window, as without a display.
+  if (!sdl::loadApi()) return false;
   // Ctrl+C in the terminal keeps its usual meaning instead of turning into a close event.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl::api().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A program waiting for a key is no reason to keep the screen saver away.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl::api().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The close button is a window event to the runtime, which decides what it means; a quit
   // event behind it would end the next run of a program that carries on (hanoi).
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  sdl::api().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  sdl::api().SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  sdl::api().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // SDL's own software renderer: it only copies the picture, scaled by the core, into the
   // window, and it starts in a fraction of the time and memory of an OpenGL driver (on a
   // machine without a GPU, a 50 MB software rasteriser). The window's framebuffer then needs no
   // OpenGL either. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
   // decide otherwise.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  sdl::api().SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  sdl::api().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   {
     std::optional<sdl::QuietStderr> quiet;  // libwayland's complaint about a missing session
     if (!chosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) quiet.emplace();
-    videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    videoReady_ = sdl::api().InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   // Without a display SDL falls back to drivers that draw into memory only. A window nobody
   // can see is no window: the caller tells the user to run with --headless instead.
   if (videoReady_ && !chosen) {
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl::api().GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
         std::strcmp(driver, "dummy") == 0) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
       videoReady_ = false;
     }
   }
@@ -147,19 +149,19 @@ bool SdlWindow::open(const char* title) {
   title_ = title;
   minimised_ = unfocused_ = held_ = false;
   if (window_ != nullptr) {
-    SDL_SetWindowTitle(window_, title);
+    sdl::api().SetWindowTitle(window_, title);
     if (hidden_) {
       frameWidth_ = frameHeight_ = 0;  // a hidden window's frame need not have been kept
-      SDL_ShowWindow(window_);
-      SDL_RaiseWindow(window_);
-      SDL_StartTextInput();
+      sdl::api().ShowWindow(window_);
+      sdl::api().RaiseWindow(window_);
+      sdl::api().StartTextInput();
       hidden_ = false;
     }
     return true;
   }
   if (!initVideo()) return false;
   if (createWindow(title)) {
-    SDL_StartTextInput();
+    sdl::api().StartTextInput();
     return true;
   }
   destroy();
@@ -171,26 +173,26 @@ bool SdlWindow::createWindow(const char* title) {
   int width = kWidth;
   int height = kHeight;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+  if (sdl::api().GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
       (usable.w < width || usable.h < height)) {
     const double scale =
         std::min(static_cast<double>(usable.w) / kWidth, static_cast<double>(usable.h) / kHeight);
     width = std::max(1, static_cast<int>(kWidth * scale));
     height = std::max(1, static_cast<int>(kHeight * scale));
   }
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = sdl::api().CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
-  SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  sdl::api().SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+  renderer_ = sdl::api().CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) return false;
   SDL_RendererInfo info;
-  keepsFrame_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+  keepsFrame_ = sdl::api().GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
                 std::strcmp(info.name, "software") == 0;
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
-  if (SDL_GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+  if (sdl::api().GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
     eventFd_ = ConnectionNumber(wm.info.x11.display);
 #endif
   return true;
@@ -201,24 +203,24 @@ bool SdlWindow::createWindow(const char* title) {
 void SdlWindow::close() {
   if (window_ == nullptr || hidden_) return;
   spoke_ = true;
-  SDL_StopTextInput();
-  SDL_HideWindow(window_);
+  sdl::api().StopTextInput();
+  sdl::api().HideWindow(window_);
   hidden_ = true;
   shown_ = nullptr;
   held_ = false;
-  SDL_SetWindowTitle(window_, title_.c_str());
+  sdl::api().SetWindowTitle(window_, title_.c_str());
   // What the window still had to say (keys typed into it, its close button, its hiding) is
   // over with it; the next open starts afresh.
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  sdl::api().PumpEvents();
+  sdl::api().FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void SdlWindow::destroy() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl::api().DestroyRenderer(renderer_);
   if (window_ != nullptr) {
-    if (!hidden_) SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
+    if (!hidden_) sdl::api().StopTextInput();
+    sdl::api().DestroyWindow(window_);
   }
   texture_ = nullptr;
   renderer_ = nullptr;
@@ -240,13 +242,13 @@ void SdlWindow::draw() {
   if (renderer_ == nullptr || shown_ == nullptr) return;
   spoke_ = true;
   int outputWidth = 0, outputHeight = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
+  if (sdl::api().GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
   const Fitted fit = fitPicture(outputWidth, outputHeight);
   bool whole = false;
   if (texture_ == nullptr || fit.width != scaler_.width() || fit.height != scaler_.height()) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 fit.width, fit.height);
+    if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
+    texture_ = sdl::api().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                        SDL_TEXTUREACCESS_STREAMING, fit.width, fit.height);
     if (texture_ == nullptr) return;
     scaler_.resize(fit.width, fit.height);
     whole = true;
@@ -268,8 +270,8 @@ void SdlWindow::draw() {
                        fit.height};
   // The bars are black; a picture that fills the output leaves none.
   if (wholeFrame && (fit.width != outputWidth || fit.height != outputHeight)) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    sdl::api().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl::api().RenderClear(renderer_);
   }
   const std::vector<char>& redo = scaler_.rowsToRedo(*source, whole);
   for (int first = 0; first < fit.height; ++first) {
@@ -279,17 +281,17 @@ void SdlWindow::draw() {
     const SDL_Rect rows{0, first, fit.width, last - first + 1};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
+    if (sdl::api().LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
     scaler_.scaleRows(*source, first, last, static_cast<std::uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(texture_);
+    sdl::api().UnlockTexture(texture_);
     if (!wholeFrame) {
       const SDL_Rect onScreen{place.x, place.y + first, rows.w, rows.h};
-      SDL_RenderCopy(renderer_, texture_, &rows, &onScreen);
+      sdl::api().RenderCopy(renderer_, texture_, &rows, &onScreen);
     }
     first = last;
   }
-  if (wholeFrame) SDL_RenderCopy(renderer_, texture_, nullptr, &place);
-  SDL_RenderPresent(renderer_);
+  if (wholeFrame) sdl::api().RenderCopy(renderer_, texture_, nullptr, &place);
+  sdl::api().RenderPresent(renderer_);
   frameWidth_ = outputWidth;
   frameHeight_ = outputHeight;
 }
@@ -300,14 +302,14 @@ void SdlWindow::showHeld(bool held) {
   // Made when first needed: most runs are never held, and a start-up spared its 2 MB is faster.
   if (held && heldLook_ == nullptr) heldLook_ = std::make_unique<Picture>();
   const std::string title = held ? title_ + " - Angehalten" : title_;
-  SDL_SetWindowTitle(window_, title.c_str());
+  sdl::api().SetWindowTitle(window_, title.c_str());
   draw();
 }
 
 void SdlWindow::toggleFullscreen() {
   spoke_ = true;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (sdl::api().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl::api().SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // Events after a close are left for the next poll: the caller acts on the close first.
@@ -320,19 +322,19 @@ void SdlWindow::toggleFullscreen() {
 WindowEvent SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
   SDL_Event event;
   if (timeoutMs > 0) {
-    if (SDL_WaitEventTimeout(&event, timeoutMs) == 0) return WindowEvent::kNone;
+    if (sdl::api().WaitEventTimeout(&event, timeoutMs) == 0) return WindowEvent::kNone;
     if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
   constexpr Uint64 kPumpAnywayMs = 16;
-  const Uint64 now = SDL_GetTicks64();
+  const Uint64 now = sdl::api().GetTicks64();
   if (timeoutMs <= 0 && !spoke_ && eventFd_ >= 0 && now - pumpedMs_ < kPumpAnywayMs) {
     pollfd display{eventFd_, POLLIN, 0};
     if (::poll(&display, 1, 0) == 0) return WindowEvent::kNone;
   }
   spoke_ = false;
   pumpedMs_ = now;
-  SDL_PumpEvents();
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+  sdl::api().PumpEvents();
+  while (sdl::api().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
   return WindowEvent::kNone;
