@@ -11,7 +11,7 @@ Api g_api;
 bool bind() {
   // The library's run-time name, as the package depends on it; local, so that nothing else in
   // the process resolves against it by accident.
-  void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) return false;
   bool complete = true;
 #define PLATFORM_SDL_BIND(name)                                                        \
