@@ -21,11 +21,9 @@ runs=${RUNS:-5}
 
 # Wall time in microseconds of one run of the command "$@" (which prints nothing).
 wall_us() {
-  local t0 t1
-  t0=$(date +%s%N)
+  local t0=${EPOCHREALTIME/./}
   "$@"
-  t1=$(date +%s%N)
-  echo $(((t1 - t0) / 1000))
+  echo $((${EPOCHREALTIME/./} - t0))
 }
 
 # Median wall times in seconds of the commands $1 and $2, run alternately $runs times each so
