@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 #include "platform/sdl2/quiet_stderr.h"
+#include "platform/sdl2/sdl_init_lock.h"
 
 namespace platform::sdl {
 namespace {
@@ -30,6 +32,7 @@ std::vector<std::int16_t> makeTone() {
 Beeper::~Beeper() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);
+    std::lock_guard init(initLock());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
@@ -38,6 +41,7 @@ bool Beeper::openDevice() {
   if (device_ != 0) return true;
   if (failed_) return false;
   failed_ = true;
+  std::lock_guard init(initLock());
   QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/core/presentation.h"
 #include "platform/sdl2/quiet_stderr.h"
 #include "platform/sdl2/sdl_beep.h"
+#include "platform/sdl2/sdl_init_lock.h"
 #include "platform/sdl2/sdl_keys.h"
 
 namespace platform {
@@ -45,7 +47,10 @@ class SdlWindow final : public WindowBackend {
   explicit SdlWindow(bool mute) : beeper_(mute) {}
   ~SdlWindow() override {
     destroy();
-    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoReady_) {
+      std::lock_guard init(sdl::initLock());
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
   }
 
   bool open(const char* title) override;
@@ -107,6 +112,7 @@ class SdlWindow final : public WindowBackend {
 // the display each time.
 bool SdlWindow::initVideo() {
   if (videoReady_) return true;
+  std::lock_guard init(sdl::initLock());  // with the hints, which SDL reads while it sets up
   // Ctrl+C in the terminal keeps its usual meaning instead of turning into a close event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A program waiting for a key is no reason to keep the screen saver away.
