@@ -46,6 +46,7 @@ class SdlWindow final : public WindowBackend {
  public:
   explicit SdlWindow(bool mute) : beeper_(mute) {}
   ~SdlWindow() override {
+    beeper_.stop();  // its thread uses SDL: it ends before SDL is shut down
     destroy();
     if (videoReady_) {
       std::lock_guard init(sdl::initLock());
@@ -112,7 +113,7 @@ class SdlWindow final : public WindowBackend {
 // the display each time.
 bool SdlWindow::initVideo() {
   if (videoReady_) return true;
-  std::lock_guard init(sdl::initLock());  // with the hints, which SDL reads while it sets up
+  std::lock_guard init(sdl::initLock());  // with the hints: the beeper's thread reads them too
   // Ctrl+C in the terminal keeps its usual meaning instead of turning into a close event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A program waiting for a key is no reason to keep the screen saver away.
