@@ -49,6 +49,7 @@ namespace platform::sdl {
   X(ShowWindow)                   \
   X(StartTextInput)               \
   X(StopTextInput)                \
+  X(TLSCleanup)                   \
   X(UnlockTexture)                \
   X(WaitEventTimeout)
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/sdl2/quiet_stderr.h"
 #include "platform/sdl2/sdl_api.h"
 #include "platform/sdl2/sdl_beep.h"
+#include "platform/sdl2/sdl_init_lock.h"
 #include "platform/sdl2/sdl_keys.h"
 
 namespace platform {
@@ -44,8 +46,12 @@ class SdlWindow final : public WindowBackend {
  public:
   explicit SdlWindow(bool mute) : beeper_(mute) {}
   ~SdlWindow() override {
+    beeper_.stop();  // its thread uses SDL: it ends before SDL is shut down
     destroy();
-    if (videoReady_) sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoReady_) {
+      std::lock_guard init(sdl::initLock());
+      sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
+    }
   }
 
   bool open(const char* title) override;
@@ -109,6 +115,7 @@ bool SdlWindow::initVideo() {
   if (videoReady_) return true;
   // Without the library there is no window, as without a display.
   if (!sdl::loadApi()) return false;
+  std::lock_guard init(sdl::initLock());  // with the hints: the beeper's thread reads them too
   // Ctrl+C in the terminal keeps its usual meaning instead of turning into a close event.
   sdl::api().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A program waiting for a key is no reason to keep the screen saver away.

@@ -1,14 +1,17 @@
 // sdl_beep_test.cpp - the beep as heard: SDL's disk audio driver writes what would have been
-// played to a file, in real time, and the tones are counted in it.
+// played to a file, in real time, and the tones are counted in it. While its device is open,
+// SDL's audio thread runs; /proc/self/task shows when it has gone again.
 #include "platform/sdl2/sdl_beep.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +20,39 @@ namespace platform::sdl {
 namespace {
 
 using namespace std::chrono_literals;
+
+int threadCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// How often the process's other threads were switched in and out so far: a thread that sleeps
+// without a timeout is never switched.
+long otherThreadsSwitches() {
+  const std::string self = std::to_string(::syscall(SYS_gettid));
+  long switches = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      // voluntary_ctxt_switches and nonvoluntary_ctxt_switches
+      if (line.find("ctxt_switches:") != std::string::npos)
+        switches += std::stol(line.substr(line.find(':') + 1));
+    }
+  }
+  return switches;
+}
+
+// Polls `condition` for a long while: the machine may be busy.
+bool eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
 
 class BeepTest : public ::testing::Test {
  protected:
@@ -82,10 +118,34 @@ TEST_F(BeepTest, AFloodOfBeepsQueuesAboutOneSecond) {
   EXPECT_EQ(tonesRecorded(), fit);
 }
 
+TEST_F(BeepTest, AfterTheLastToneTheDeviceClosesUntilTheNextBeep) {
+  const int threadsBefore = threadCount();
+  Beeper beeper(false);
+  // Played, and the device closed after the linger: of the threads only the Beeper's own is
+  // left, and for a whole second nothing is written and nothing wakes. (SDL's thread may end
+  // a moment before the Beeper's has put the device away: the next poll sees it idle.)
+  const auto playedAndIdle = [&] {
+    if (tonesRecorded() != 1 || threadCount() != threadsBefore + 1) return false;
+    const auto size = std::filesystem::file_size(file_);
+    const long switches = otherThreadsSwitches();
+    std::this_thread::sleep_for(1s);
+    return std::filesystem::file_size(file_) == size && otherThreadsSwitches() == switches;
+  };
+  beeper.beep();
+  ASSERT_TRUE(eventually(playedAndIdle));
+
+  // The next beep opens the device again (the disk driver starts a new file) and plays.
+  std::filesystem::remove(file_);
+  beeper.beep();
+  EXPECT_TRUE(eventually(playedAndIdle));
+}
+
 TEST_F(BeepTest, MutedBeepOpensNoDevice) {
+  const int threadsBefore = threadCount();
   {
     Beeper beeper(true);
     beeper.beep();
+    EXPECT_EQ(threadCount(), threadsBefore);
   }
   EXPECT_FALSE(std::filesystem::exists(file_));
 }
