@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -220,6 +221,14 @@ class XvfbWindowTest : public ::testing::Test {
     EXPECT_EQ(seen, want) << std::hex << "window pixel (" << std::dec << x << ", " << y << ")";
   }
 
+  struct Dot {
+    int x, y;
+    unsigned long colour;
+  };
+  void expectColours(Window w, std::initializer_list<Dot> dots) {
+    for (const Dot& d : dots) expectColour(w, d.x, d.y, d.colour);
+  }
+
   // Runs xdotool on our display; false when it fails.
   bool xdotool(const std::string& arguments) {
     const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null";
@@ -311,18 +320,15 @@ TEST_F(XvfbWindowTest, PictureIsUprightAndKeepsItsAspectWhenResized) {
   ASSERT_TRUE(probe.running());
   const Window w = findWindow();
   ASSERT_NE(w, 0u) << probe.errors();
-  expectColour(w, 100, 600, kRed);
-  expectColour(w, 700, 50, kBlue);
-  expectColour(w, 700, 600, kWhite);
-  expectColour(w, 100, 50, kWhite);
+  expectColours(w, {{100, 600, kRed}, {700, 50, kBlue}, {700, 600, kWhite}, {100, 50, kWhite}});
 
   XResizeWindow(x_, w, 400, 650);
   XFlush(x_);
-  expectColour(w, 200, 50, kBlack);
-  expectColour(w, 200, 600, kBlack);
-  expectColour(w, 50, 162 + 300, kRed);
-  expectColour(w, 350, 162 + 25, kBlue);
-  expectColour(w, 350, 162 + 300, kWhite);
+  expectColours(w, {{200, 50, kBlack},
+                    {200, 600, kBlack},
+                    {50, 162 + 300, kRed},
+                    {350, 162 + 25, kBlue},
+                    {350, 162 + 300, kWhite}});
 }
 
 // A change to a few rows is shown with the rest as it was; after a resize that keeps the
@@ -335,21 +341,21 @@ TEST_F(XvfbWindowTest, AChangedStripeShowsWithTheRestAsItWas) {
   expectColour(w, 100, 600, kRed);
   ASSERT_TRUE(press(w, "s"));
   ASSERT_EQ(probe.readLine(), "115");
-  expectColour(w, 100, 649 - 105, kBlack);
-  expectColour(w, 700, 649 - 100, kBlack);
-  expectColour(w, 100, 649 - 99, kRed);
-  expectColour(w, 100, 649 - 110, kRed);
-  expectColour(w, 700, 50, kBlue);
-  expectColour(w, 100, 50, kWhite);
+  expectColours(w, {{100, 649 - 105, kBlack},
+                    {700, 649 - 100, kBlack},
+                    {100, 649 - 99, kRed},
+                    {100, 649 - 110, kRed},
+                    {700, 50, kBlue},
+                    {100, 50, kWhite}});
 
   XResizeWindow(x_, w, 900, 650);
   XFlush(x_);
-  expectColour(w, 20, 300, kBlack);
-  expectColour(w, 880, 300, kBlack);
-  expectColour(w, 150, 600, kRed);
-  expectColour(w, 150, 649 - 105, kBlack);
-  expectColour(w, 750, 50, kBlue);
-  expectColour(w, 150, 50, kWhite);
+  expectColours(w, {{20, 300, kBlack},
+                    {880, 300, kBlack},
+                    {150, 600, kRed},
+                    {150, 649 - 105, kBlack},
+                    {750, 50, kBlue},
+                    {150, 50, kWhite}});
 }
 
 TEST_F(XvfbWindowTest, WindowOpensAgainAfterClosing) {
