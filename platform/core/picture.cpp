@@ -18,11 +18,11 @@ void Picture::forget() const {
   pool_[kWaiting - 1].next = kNone;
   free_ = 0;
   waiting_ = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    if (occupied_[y] == 0) continue;
+  forEachOccupiedRow(0, kHeight - 1, [this](int y) {
     first_[y].fill(kNone);
     occupied_[y] = 0;
-  }
+  });
+  rowsOccupied_.fill(0);
 }
 
 void Picture::paint(const Waiting& w) const {
@@ -36,10 +36,11 @@ void Picture::paint(const Waiting& w) const {
 void Picture::paintWaiting() const {
   std::array<std::uint16_t, kWaiting> order;
   int n = 0;
-  for (int y = 0; y < kHeight; ++y)
+  forEachOccupiedRow(0, kHeight - 1, [&](int y) {
     for (unsigned cells = occupied_[y]; cells != 0; cells &= cells - 1)
       for (std::uint16_t i = first_[y][std::countr_zero(cells)]; i != kNone; i = pool_[i].next)
         order[n++] = i;
+  });
   std::sort(order.begin(), order.begin() + n,
             [this](std::uint16_t a, std::uint16_t b) { return pool_[a].number < pool_[b].number; });
   for (int k = 0; k < n; ++k) paint(pool_[order[k]]);
@@ -52,13 +53,16 @@ void Picture::unlink(std::uint16_t* link, int y, int cell) const {
   pool_[i].next = free_;
   free_ = i;
   --waiting_;
-  if (first_[y][cell] == kNone) occupied_[y] &= static_cast<std::uint16_t>(~(1u << cell));
+  if (first_[y][cell] != kNone) return;
+  occupied_[y] &= static_cast<std::uint16_t>(~(1u << cell));
+  if (occupied_[y] == 0)
+    rowsOccupied_[static_cast<std::size_t>(y >> 6)] &= ~(std::uint64_t{1} << (y & 63));
 }
 
 void Picture::paintOldest() {
   std::uint16_t* oldestLink = nullptr;
   int oldestY = 0, oldestCell = 0;
-  for (int y = 0; y < kHeight; ++y)
+  forEachOccupiedRow(0, kHeight - 1, [&](int y) {
     for (unsigned cells = occupied_[y]; cells != 0; cells &= cells - 1) {
       const int cell = std::countr_zero(cells);
       for (std::uint16_t* link = &first_[y][cell]; *link != kNone; link = &pool_[*link].next)
@@ -68,6 +72,7 @@ void Picture::paintOldest() {
           oldestCell = cell;
         }
     }
+  });
   paint(pool_[*oldestLink]);
   unlink(oldestLink, oldestY, oldestCell);
 }
@@ -79,7 +84,7 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
   // cells, and inside it.
   const int firstCell = left / kCellWidth, lastCell = right / kCellWidth;
   const unsigned cellsInside = ((2u << lastCell) - 1) & ~((1u << firstCell) - 1);
-  for (int y = bottom; y <= top; ++y) {
+  forEachOccupiedRow(bottom, top, [&](int y) {
     for (unsigned cells = occupied_[y] & cellsInside; cells != 0; cells &= cells - 1) {
       const int cell = std::countr_zero(cells);
       std::uint16_t* link = &first_[y][cell];
@@ -92,7 +97,7 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
         }
       }
     }
-  }
+  });
   if (free_ == kNone) paintOldest();
   const std::uint16_t i = free_;
   Waiting& w = pool_[i];
@@ -107,6 +112,7 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
        drawn_++};
   first = i;
   occupied_[bottom] |= static_cast<std::uint16_t>(1u << firstCell);
+  rowsOccupied_[static_cast<std::size_t>(bottom >> 6)] |= std::uint64_t{1} << (bottom & 63);
   ++waiting_;
 }
 

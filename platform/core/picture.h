@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -145,6 +146,20 @@ class Picture {
   mutable std::array<Waiting, kWaiting> pool_;
   mutable std::array<std::array<std::uint16_t, kCells>, kHeight> first_;  // by row and cell
   mutable std::array<std::uint16_t, kHeight> occupied_{};  // by row: the cells with a list
+  // Bit y: row y has a list. The waiting rectangles sit in a few rows; looks for them go
+  // through these words instead of every row.
+  static constexpr int kRowWords = (kHeight + 63) / 64;
+  mutable std::array<std::uint64_t, kRowWords> rowsOccupied_{};
+  // Calls f(y) for each row y in lo..hi that has a list (f may empty it).
+  template <class F>
+  void forEachOccupiedRow(int lo, int hi, F f) const {
+    for (int word = lo >> 6; word <= hi >> 6; ++word) {
+      std::uint64_t bits = rowsOccupied_[static_cast<std::size_t>(word)];
+      if (word == lo >> 6) bits &= ~std::uint64_t{0} << (lo & 63);
+      if (word == hi >> 6) bits &= ~std::uint64_t{0} >> (63 - (hi & 63));
+      for (; bits != 0; bits &= bits - 1) f(word * 64 + std::countr_zero(bits));
+    }
+  }
   mutable std::uint16_t free_ = kNone;
   mutable int waiting_ = 0;
   std::uint64_t drawn_ = 0;

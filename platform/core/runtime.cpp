@@ -180,6 +180,11 @@ std::string standardOutputName() {
 
 }  // namespace
 
+Runtime& makeRuntime() {
+  if (runtimeState == nullptr) runtimeState = new Runtime;
+  return *runtimeState;
+}
+
 void resetRuntime() {
   Runtime* old = runtimeState;
   Runtime* fresh = new Runtime;

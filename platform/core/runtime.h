@@ -72,9 +72,12 @@ struct Runtime {
 // The state, made on first use. Inline: every drawing call, console write and key poll asks
 // for it. It lives to the very end of the process; signal paths may still use it.
 inline Runtime* runtimeState = nullptr;
+Runtime& makeRuntime();
 inline Runtime& runtime() {
-  if (runtimeState == nullptr) runtimeState = new Runtime;
-  return *runtimeState;
+  Runtime* rt = runtimeState;
+  if (rt == nullptr) [[unlikely]]
+    return makeRuntime();
+  return *rt;
 }
 
 // A fresh state with every field at its start value; the program's name stays. The first
