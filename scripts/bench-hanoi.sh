@@ -8,7 +8,8 @@
 #   idle      CPU and wake-ups while the menu and the summary wait for a key (tmux)
 #                                                         target <= 0.5 % of a core, <= 5 / s
 #
-# Each ratio compares the medians of RUNS (default 5) alternating runs of its two commands.
+# Each ratio compares the medians of RUNS (default 9) alternating runs of its two commands: the
+# runs take tens of ms, and a shared machine moves single ones by a third.
 # Usage: [RUNS=N] scripts/bench-hanoi.sh [BUILD_DIR]   (default build/release, configured and
 # built here)
 source "$(dirname "$0")/bench-common.sh"
@@ -17,7 +18,7 @@ hanoi=$(realpath "$build/hanoi/hanoi")
 session=hanoi-bench-$$
 tm() { tmux -L "$session" -f /dev/null "$@"; }  # a tmux server of our own
 bench_cleanup_more() { tm kill-server 2>/dev/null || true; }
-runs=${RUNS:-5}
+runs=${RUNS:-9}
 
 # Wall time in microseconds of one run of the command "$@" (which prints nothing).
 wall_us() {
