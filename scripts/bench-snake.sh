@@ -71,8 +71,10 @@ bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
 load_note
 start_up_window "the menu" "$snake" --mute
 
+# With sound, on SDL's stand-in audio device (a machine like this one has no sound card): the
+# wait at game over comes right after the crash's seven beeps.
 t0=$(now_us)
-"$snake" --mute &
+SDL_AUDIODRIVER=dummy "$snake" &
 pid=$!
 window=""
 while [ -z "$window" ]; do
@@ -107,7 +109,7 @@ press Return
 idle "pause" 3
 press Up
 sleep 2
-idle "game over" 3
+idle "game over, after seven beeps" 3
 rss=$(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
 printf 'memory    peak resident set: %s MB (<= 20) %s\n' "$rss" "$(inside "$rss" 0 20)"
 press x
