@@ -45,7 +45,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Start-up with the window: from launch until the program blocks in its first key wait, which
 # it enters only after presenting its first picture. first_wait (built with the programs) reads
-# the program's current system call from /proc every 0.1 ms; a tracer would stop the program at
+# the program's current system call from /proc every 0.5 ms; a tracer would stop the program at
 # each of the hundreds of display round trips before its window shows and double the time.
 # Median of 5 launches of the command; one line with the verdict (<= 50 ms), one with the
 # program's own CPU time until then.
@@ -70,38 +70,51 @@ start_up_window() {  # $1: what the program shows when it waits; then the comman
 inside() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi ? "ok" : "MISSED") }'; }
 # CPU time of a process so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# CPU time of all threads of a process so far, in ns (the scheduler's count: a clock tick is
-# 10 ms, too coarse for a short look at a few per cent).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
 
 # Share of a core that $pid uses over $2 seconds, after half a second to settle; one line with
 # its verdict against the bound $3 (% of a core, default 2).
 cpu() {  # $1: what runs; $2: seconds; $3: bound
   local c0 c1 r bound=${3:-2}
   sleep 0.5
-  c0=$(cpu_ns "$pid")
+  c0=$(per_thread "$pid" cpu)
   sleep "$2"
-  c1=$(cpu_ns "$pid")
-  r=$(awk -v d=$((c1 - c0)) -v s="$2" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }')
+  c1=$(per_thread "$pid" cpu)
+  r=$(awk -v d="$(growth "$c0" "$c1")" -v s="$2" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }')
   printf 'cpu       %s: %s %% of a core (< %s) %s\n' "$1" "$r" "$bound" \
     "$(awk -v r="$r" -v b="$bound" 'BEGIN { print (r < b ? "ok" : "MISSED") }')"
 }
 
-# Voluntary context switches of all threads of $1 so far: each is a wait that ended, a wake-up.
-wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
+
+# "tid value" for each thread of $1: its CPU time in ns (cpu) or its wake-ups (voluntary context
+# switches, each a wait that ended) so far.
+per_thread() {  # $1 pid, $2 cpu | wakeups
+  local t v
+  for t in /proc/"$1"/task/*; do
+    if [ "$2" = cpu ]; then
+      read -r v _ <"$t/schedstat" 2>/dev/null || continue
+    else
+      v=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status" 2>/dev/null) || continue
+    fi
+    [ -n "$v" ] && echo "${t##*/} $v"
+  done
+  return 0
+}
+# The growth between two per_thread samples, over the threads in both: a thread that ended in
+# between (an audio device closed after its last sound) takes its counts along.
+growth() { join <(sort <<<"$1") <(sort <<<"$2") | awk '{ s += $3 - $2 } END { printf "%d", s }'; }
 
 # The cost of $pid waiting for a key over $2 seconds, after half a second to settle: its share of
 # a core (target <= 0.5 %) and its wake-ups per second (target <= 5), one line with both verdicts.
 idle() {  # $1: what waits; $2: seconds
   local c0 c1 w0 w1 r w
   sleep 0.5
-  c0=$(cpu_ns "$pid")
-  w0=$(wakeups "$pid")
+  c0=$(per_thread "$pid" cpu)
+  w0=$(per_thread "$pid" wakeups)
   sleep "$2"
-  c1=$(cpu_ns "$pid")
-  w1=$(wakeups "$pid")
-  r=$(awk -v d=$((c1 - c0)) -v s="$2" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }')
-  w=$(awk -v d=$((w1 - w0)) -v s="$2" 'BEGIN { printf "%.1f", d / s }')
+  c1=$(per_thread "$pid" cpu)
+  w1=$(per_thread "$pid" wakeups)
+  r=$(awk -v d="$(growth "$c0" "$c1")" -v s="$2" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }')
+  w=$(awk -v d="$(growth "$w0" "$w1")" -v s="$2" 'BEGIN { printf "%.1f", d / s }')
   printf 'idle      %s: %s %% of a core (<= 0.5) %s\n' "$1" "$r" "$(inside "$r" 0 0.5)"
   printf 'idle      %s: %s wake-ups per second (<= 5) %s\n' "$1" "$w" "$(inside "$w" 0 5)"
 }

@@ -108,7 +108,7 @@ cpu "play, level 2 (2.4 s to the wall)" 1.5 5
 press Return
 idle "pause" 3
 press Up
-sleep 2
+sleep 4  # up to 2.4 s to the wall, the beeps, and the sound put away a second after them
 idle "game over, after seven beeps" 3
 rss=$(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
 printf 'memory    peak resident set: %s MB (<= 20) %s\n' "$rss" "$(inside "$rss" 0 20)"
