@@ -21,6 +21,7 @@ void Picture::forget() const {
   forEachOccupiedRow(0, kHeight - 1, [this](int y) {
     first_[y].fill(kNone);
     occupied_[y] = 0;
+    flat_[y] = 0;
   });
   rowsOccupied_.fill(0);
 }
@@ -49,6 +50,7 @@ void Picture::paintWaiting() const {
 
 void Picture::unlink(std::uint16_t* link, int y, int cell) const {
   const std::uint16_t i = *link;
+  if (pool_[i].top == y) --flat_[y];
   *link = pool_[i].next;
   pool_[i].next = free_;
   free_ = i;
@@ -84,7 +86,8 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
   // cells, and inside it.
   const int firstCell = left / kCellWidth, lastCell = right / kCellWidth;
   const unsigned cellsInside = ((2u << lastCell) - 1) & ~((1u << firstCell) - 1);
-  forEachOccupiedRow(bottom, top, [&](int y) {
+  const int lastRow = top > bottom && flat_[top] == 0 ? top - 1 : top;
+  forEachOccupiedRow(bottom, lastRow, [&](int y) {
     for (unsigned cells = occupied_[y] & cellsInside; cells != 0; cells &= cells - 1) {
       const int cell = std::countr_zero(cells);
       std::uint16_t* link = &first_[y][cell];
@@ -111,6 +114,7 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
        first,
        drawn_++};
   first = i;
+  if (top == bottom) ++flat_[bottom];
   occupied_[bottom] |= static_cast<std::uint16_t>(1u << firstCell);
   rowsOccupied_[static_cast<std::size_t>(bottom >> 6)] |= std::uint64_t{1} << (bottom & 63);
   ++waiting_;

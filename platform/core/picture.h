@@ -150,6 +150,10 @@ class Picture {
   // through these words instead of every row.
   static constexpr int kRowWords = (kHeight + 63) / 64;
   mutable std::array<std::uint64_t, kRowWords> rowsOccupied_{};
+  // By row: how many of its rectangles are one row high. A rectangle whose corner is in the top
+  // row of a new one can only be covered by it when it is that flat; the others are not looked
+  // at (stacked shapes, as hanoi's discs, share their edge rows).
+  mutable std::array<std::uint16_t, kHeight> flat_{};
   // Calls f(y) for each row y in lo..hi that has a list (f may empty it).
   template <class F>
   void forEachOccupiedRow(int lo, int hi, F f) const {
