@@ -42,6 +42,17 @@ bench_display() {
 now_us() { echo "${EPOCHREALTIME/./}"; }
 # The middle one of the numbers on standard input, one a line.
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The median wall time in microseconds of $1 runs of the command after it (output dropped).
+best_of() {
+  local n=$1 t0 times=()
+  shift
+  for _ in $(seq "$n"); do
+    t0=${EPOCHREALTIME/./}
+    "$@" >/dev/null
+    times+=($((${EPOCHREALTIME/./} - t0)))
+  done
+  printf '%s\n' "${times[@]}" | median
+}
 
 # Start-up with the window: from launch until the program blocks in its first key wait, which
 # it enters only after presenting its first picture. first_wait (built with the programs) reads

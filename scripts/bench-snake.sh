@@ -54,13 +54,7 @@ busy_stop
 
 # ---- Start-up, headless: launch, menu drawn, the empty script ends the run at the menu's key
 # wait. Median of 5.
-times=()
-for _ in 1 2 3 4 5; do
-  t0=${EPOCHREALTIME/./}
-  "$snake" --headless --mute --keys "" >/dev/null
-  times+=($((${EPOCHREALTIME/./} - t0)))
-done
-best=$(printf '%s\n' "${times[@]}" | median)
+best=$(best_of 5 "$snake" --headless --mute --keys "")
 ms=$(awk -v t="$best" 'BEGIN { printf "%.1f", t / 1000 }')
 printf 'start-up  headless, launch to menu and exit: %s ms (<= 20) %s\n' "$ms" \
   "$(inside "$ms" 0 20)"

@@ -14,16 +14,6 @@
 source "$(dirname "$0")/bench-common.sh"
 bench_build "${1:-build/release}" strahlbild first_wait
 strahlbild=$(realpath "$build/strahlbild/strahlbild")
-best_of() {  # $1 runs, then the command; prints the median wall time in microseconds
-  local n=$1 t0 times=()
-  shift
-  for _ in $(seq "$n"); do
-    t0=${EPOCHREALTIME/./}
-    "$@" >/dev/null
-    times+=($((${EPOCHREALTIME/./} - t0)))
-  done
-  printf '%s\n' "${times[@]}" | median
-}
 
 load_note
 # ---- Pass: the experiment opened at 5 kV and 100 V, then 3,000 keys that change both voltages

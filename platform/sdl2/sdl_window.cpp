@@ -83,7 +83,6 @@ class SdlWindow final : public WindowBackend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;  // the scaled picture, scaler_'s size
   SharpScaler scaler_;
-  std::vector<std::uint32_t> scaled_;    // what the texture holds
   const Picture* scaledFrom_ = nullptr;  // the picture scaled last (or its held look)
   // Whether the renderer keeps what it drew between presents (SDL's software renderer draws
   // into the window's own framebuffer), and the output size that frame was drawn for; 0 x 0
