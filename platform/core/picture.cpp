@@ -18,6 +18,7 @@ void Picture::forget() const {
   pool_[kWaiting - 1].next = kNone;
   free_ = 0;
   waiting_ = 0;
+  last_ = kNoRectangle;
   forEachOccupiedRow(0, kHeight - 1, [this](int y) {
     first_[y].fill(kNone);
     occupied_[y] = 0;
@@ -79,12 +80,8 @@ void Picture::paintOldest() {
   unlink(oldestLink, oldestY, oldestCell);
 }
 
-void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
-  assert(0 <= left && left <= right && right < kWidth);
-  assert(0 <= bottom && bottom <= top && top < kHeight);
-  // Drops the waiting rectangles that this one covers: those with their corner in its rows and
-  // cells, and inside it.
-  const int firstCell = left / kCellWidth, lastCell = right / kCellWidth;
+void Picture::dropCovered(int left, int bottom, int right, int top, int firstCell,
+                          int lastCell) {
   const unsigned cellsInside = ((2u << lastCell) - 1) & ~((1u << firstCell) - 1);
   const int lastRow = top > bottom && flat_[top] == 0 ? top - 1 : top;
   forEachOccupiedRow(bottom, lastRow, [&](int y) {
@@ -93,7 +90,7 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
       std::uint16_t* link = &first_[y][cell];
       while (*link != kNone) {
         const Waiting& w = pool_[*link];
-        if (w.left >= left && w.right <= right && w.top <= top) {
+        if ((w.left >= left) & (w.right <= right) & (w.top <= top)) {
           unlink(link, y, cell);
         } else {
           link = &pool_[*link].next;
@@ -101,6 +98,20 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
       }
     }
   });
+}
+
+void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
+  assert(0 <= left && left <= right && right < kWidth);
+  assert(0 <= bottom && bottom <= top && top < kHeight);
+  // Drops the waiting rectangles that this one covers: those with their corner in its rows and
+  // cells, and inside it. One inside the rectangle drawn just before covers nothing that one has
+  // not dropped already (a post drawn over its clearing).
+  const int firstCell = left / kCellWidth, lastCell = right / kCellWidth;
+  const bool insideLast = left >= last_.left && right <= last_.right && bottom >= last_.bottom &&
+                          top <= last_.top;
+  last_ = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(bottom),
+           static_cast<std::int16_t>(right), static_cast<std::int16_t>(top)};
+  if (!insideLast) dropCovered(left, bottom, right, top, firstCell, lastCell);
   if (free_ == kNone) paintOldest();
   const std::uint16_t i = free_;
   Waiting& w = pool_[i];

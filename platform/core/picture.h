@@ -137,6 +137,8 @@ class Picture {
   void forget() const;
   void paint(const Waiting& w) const;
   void paintOldest();
+  // Drops the waiting rectangles inside the given one; firstCell..lastCell are its cells.
+  void dropCovered(int left, int bottom, int right, int top, int firstCell, int lastCell);
   // Takes the rectangle at *link out of the list of row y and `cell`.
   void unlink(std::uint16_t* link, int y, int cell) const;
 
@@ -164,6 +166,12 @@ class Picture {
       for (; bits != 0; bits &= bits - 1) f(word * 64 + std::countr_zero(bits));
     }
   }
+  // The rectangle drawn last, while it waits.
+  struct Edges {
+    std::int16_t left, bottom, right, top;
+  };
+  static constexpr Edges kNoRectangle = {0, 0, -1, -1};
+  mutable Edges last_ = kNoRectangle;
   mutable std::uint16_t free_ = kNone;
   mutable int waiting_ = 0;
   std::uint64_t drawn_ = 0;
