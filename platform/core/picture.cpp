@@ -80,8 +80,7 @@ void Picture::paintOldest() {
   unlink(oldestLink, oldestY, oldestCell);
 }
 
-void Picture::dropCovered(int left, int bottom, int right, int top, int firstCell,
-                          int lastCell) {
+void Picture::dropCovered(int left, int bottom, int right, int top, int firstCell, int lastCell) {
   const unsigned cellsInside = ((2u << lastCell) - 1) & ~((1u << firstCell) - 1);
   const int lastRow = top > bottom && flat_[top] == 0 ? top - 1 : top;
   forEachOccupiedRow(bottom, lastRow, [&](int y) {
@@ -107,8 +106,8 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
   // cells, and inside it. One inside the rectangle drawn just before covers nothing that one has
   // not dropped already (a post drawn over its clearing).
   const int firstCell = left / kCellWidth, lastCell = right / kCellWidth;
-  const bool insideLast = left >= last_.left && right <= last_.right && bottom >= last_.bottom &&
-                          top <= last_.top;
+  const bool insideLast =
+      left >= last_.left && right <= last_.right && bottom >= last_.bottom && top <= last_.top;
   last_ = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(bottom),
            static_cast<std::int16_t>(right), static_cast<std::int16_t>(top)};
   if (!insideLast) dropCovered(left, bottom, right, top, firstCell, lastCell);
