@@ -19,6 +19,7 @@ void Picture::forget() const {
   free_ = 0;
   waiting_ = 0;
   last_ = kNoRectangle;
+  lastIndex_ = kNone;
   forEachOccupiedRow(0, kHeight - 1, [this](int y) {
     first_[y].fill(kNone);
     occupied_[y] = 0;
@@ -27,12 +28,17 @@ void Picture::forget() const {
   rowsOccupied_.fill(0);
 }
 
-void Picture::paint(const Waiting& w) const {
-  const auto width = static_cast<std::size_t>(w.right - w.left + 1);
-  for (int y = w.bottom; y <= w.top; ++y) {
-    std::fill_n(pixels_.data() + index(w.left, y), width, w.colour);
+void Picture::paint(const Edges& e, Pixel colour) const {
+  const auto width = static_cast<std::size_t>(e.right - e.left + 1);
+  for (int y = e.bottom; y <= e.top; ++y) {
+    std::fill_n(pixels_.data() + index(e.left, y), width, colour);
     changed_[y] = true;
   }
+}
+
+void Picture::paint(const Waiting& w) const {
+  paint({w.left, w.bottom, w.right, w.top}, w.colour);
+  if (w.inner.top >= 0) paint(w.inner, w.innerColour);
 }
 
 void Picture::paintWaiting() const {
@@ -51,6 +57,7 @@ void Picture::paintWaiting() const {
 
 void Picture::unlink(std::uint16_t* link, int y, int cell) const {
   const std::uint16_t i = *link;
+  if (i == lastIndex_) lastIndex_ = kNone;
   if (pool_[i].top == y) --flat_[y];
   *link = pool_[i].next;
   pool_[i].next = free_;
@@ -80,23 +87,34 @@ void Picture::paintOldest() {
   unlink(oldestLink, oldestY, oldestCell);
 }
 
-void Picture::dropCovered(int left, int bottom, int right, int top, int firstCell, int lastCell) {
-  const unsigned cellsInside = ((2u << lastCell) - 1) & ~((1u << firstCell) - 1);
+std::uint16_t Picture::dropCovered(int left, int bottom, int right, int top, int firstCell,
+                                   int lastCell) {
+  std::uint16_t same = kNone;
+  const unsigned cellsInside = (2u << lastCell) - (1u << firstCell);
   const int lastRow = top > bottom && flat_[top] == 0 ? top - 1 : top;
   forEachOccupiedRow(bottom, lastRow, [&](int y) {
     for (unsigned cells = occupied_[y] & cellsInside; cells != 0; cells &= cells - 1) {
       const int cell = std::countr_zero(cells);
       std::uint16_t* link = &first_[y][cell];
       while (*link != kNone) {
-        const Waiting& w = pool_[*link];
+        Waiting& w = pool_[*link];
         if ((w.left >= left) & (w.right <= right) & (w.top <= top)) {
-          unlink(link, y, cell);
-        } else {
-          link = &pool_[*link].next;
+          if ((w.left == left) & (w.right == right) & (w.top == top) & (y == bottom)) {
+            same = *link;
+            link = &w.next;
+          } else {
+            unlink(link, y, cell);
+          }
+          continue;
         }
+        if ((w.inner.left >= left) & (w.inner.right <= right) & (w.inner.bottom >= bottom) &
+            (w.inner.top <= top) & (w.inner.top >= 0))
+          w.inner.top = -1;
+        link = &w.next;
       }
     }
   });
+  return same;
 }
 
 void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
@@ -105,25 +123,38 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
   // Drops the waiting rectangles that this one covers: those with their corner in its rows and
   // cells, and inside it. One inside the rectangle drawn just before covers nothing that one has
   // not dropped already (a post drawn over its clearing).
-  const int firstCell = left / kCellWidth, lastCell = right / kCellWidth;
+  const int firstCell = left >> kCellShift, lastCell = right >> kCellShift;
   const bool insideLast =
-      left >= last_.left && right <= last_.right && bottom >= last_.bottom && top <= last_.top;
-  last_ = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(bottom),
-           static_cast<std::int16_t>(right), static_cast<std::int16_t>(top)};
-  if (!insideLast) dropCovered(left, bottom, right, top, firstCell, lastCell);
+      (left >= last_.left) & (right <= last_.right) & (bottom >= last_.bottom) & (top <= last_.top);
+  const Edges edges = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(bottom),
+                       static_cast<std::int16_t>(right), static_cast<std::int16_t>(top)};
+  last_ = edges;
+  if (insideLast) {
+    // It waits with that one when it can, painted right after it.
+    if (lastIndex_ != kNone && pool_[lastIndex_].inner.top < 0) {
+      pool_[lastIndex_].inner = edges;
+      pool_[lastIndex_].innerColour = colour;
+      return;
+    }
+  } else if (const std::uint16_t same = dropCovered(left, bottom, right, top, firstCell, lastCell);
+             same != kNone) {
+    // A waiting one with the same edges (the same place cleared again) takes this one's colour
+    // and becomes the newest, instead of being freed for this one.
+    Waiting& w = pool_[same];
+    w.colour = colour;
+    w.number = drawn_++;
+    w.inner = kNoRectangle;
+    lastIndex_ = same;
+    return;
+  }
   if (free_ == kNone) paintOldest();
   const std::uint16_t i = free_;
   Waiting& w = pool_[i];
   free_ = w.next;
   std::uint16_t& first = first_[bottom][firstCell];
-  w = {static_cast<std::int16_t>(left),
-       static_cast<std::int16_t>(bottom),
-       static_cast<std::int16_t>(right),
-       static_cast<std::int16_t>(top),
-       colour,
-       first,
-       drawn_++};
+  w = {edges.left, edges.bottom, edges.right, edges.top, colour, first, drawn_++, kNoRectangle, 0};
   first = i;
+  lastIndex_ = i;
   if (top == bottom) ++flat_[bottom];
   occupied_[bottom] |= static_cast<std::uint16_t>(1u << firstCell);
   rowsOccupied_[static_cast<std::size_t>(bottom >> 6)] |= std::uint64_t{1} << (bottom & 63);

@@ -116,17 +116,26 @@ class Picture {
   // The rectangles that wait, in a fixed pool: each in the list of the place of its bottom left
   // corner, a row and a stretch of kCellWidth columns (a rectangle can only cover one whose
   // corner lies within it), and numbered in drawing order. When the pool is full the oldest is
-  // painted.
+  // painted. Leaving a covered rectangle in the pool never changes a pixel, only the work: it is
+  // painted before the one that covers it.
   static constexpr int kWaiting = 256;
-  static constexpr int kCellWidth = 64;
+  static constexpr int kCellShift = 6;
+  static constexpr int kCellWidth = 1 << kCellShift;
   static constexpr int kCells = (kWidth + kCellWidth - 1) / kCellWidth;
   static_assert(kCells <= 16, "a row's cells are bits of 16");
   static constexpr std::uint16_t kNone = 0xFFFF;
+  struct Edges {
+    std::int16_t left, bottom, right, top;
+  };
   struct Waiting {
     std::int16_t left, bottom, right, top;
     Pixel colour;
     std::uint16_t next;    // in its place's list, or in the free list
     std::uint64_t number;  // drawing order
+    // A rectangle drawn just after this one and inside it (a post over its clearing): it waits
+    // here, and is painted right after this one. inner.top < 0: none.
+    Edges inner;
+    Pixel innerColour;
   };
 
   static int index(int x, int y) { return y * kWidth + x; }
@@ -136,9 +145,11 @@ class Picture {
   void paintWaiting() const;
   void forget() const;
   void paint(const Waiting& w) const;
+  void paint(const Edges& e, Pixel colour) const;
   void paintOldest();
   // Drops the waiting rectangles inside the given one; firstCell..lastCell are its cells.
-  void dropCovered(int left, int bottom, int right, int top, int firstCell, int lastCell);
+  // Returns the one it keeps instead, with the same edges, or kNone.
+  std::uint16_t dropCovered(int left, int bottom, int right, int top, int firstCell, int lastCell);
   // Takes the rectangle at *link out of the list of row y and `cell`.
   void unlink(std::uint16_t* link, int y, int cell) const;
 
@@ -166,12 +177,11 @@ class Picture {
       for (; bits != 0; bits &= bits - 1) f(word * 64 + std::countr_zero(bits));
     }
   }
-  // The rectangle drawn last, while it waits.
-  struct Edges {
-    std::int16_t left, bottom, right, top;
-  };
+  // The rectangle drawn last, and the one in the pool that was drawn last as a rectangle of its
+  // own (kNone once it is painted or dropped).
   static constexpr Edges kNoRectangle = {0, 0, -1, -1};
   mutable Edges last_ = kNoRectangle;
+  mutable std::uint16_t lastIndex_ = kNone;
   mutable std::uint16_t free_ = kNone;
   mutable int waiting_ = 0;
   std::uint64_t drawn_ = 0;
