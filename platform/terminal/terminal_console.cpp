@@ -30,7 +30,9 @@ using Millis = KeyDecoder::Millis;
 // One read yields at most kReadSize + 1 keys (a waiting Esc, then one per byte), which the
 // staging queue (256) always holds: no key is lost, however full the caller's queue is.
 constexpr std::size_t kReadSize = 128;
-constexpr std::size_t kOutputSize = 4096;
+// Text goes out in blocks of this size, and at every wait: a long run into a file or pipe (a
+// million moves listed) costs a system call per 64 KiB.
+constexpr std::size_t kOutputSize = 65536;
 
 Millis monotonicNow() {
   return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
