@@ -19,7 +19,8 @@ snake=$(realpath "$build/snake/snake")
 
 # ---- Pace: one round of a 1650-step rectangle and on to the right wall, 2,128 ticks. Every tick
 # writes the score line once, so the text log counts the ticks. The start-up and the end of a run
-# are measured with an empty game ("enter" alone) and taken off.
+# are measured with an empty game ("enter" alone) and taken off: the fastest of three, since a
+# stall of the machine only adds to it (one of 140 ms once made level 3 look 3 % fast).
 round="enter right wait:399 down wait:224 left wait:599 up wait:224 right wait:599"
 run_game() {  # $1 level, $2 keys after the level choice, $3 log file; prints wall microseconds
   local t0 t1
@@ -34,7 +35,7 @@ pace() {  # $1: how the machine is loaded
     nominal_us=$((level == 1 ? 10000 : level == 2 ? 5000 : 2000))
     periods=()
     for _ in $(seq "${PACE_RUNS:-1}"); do
-      empty=$(run_game "$level" "enter" "$tmp/empty.log")
+      empty=$(for _ in 1 2 3; do run_game "$level" "enter" "$tmp/empty.log"; done | sort -n | head -n 1)
       total=$(run_game "$level" "$round" "$tmp/pace.log")
       ticks=$(grep -c $'^text\t0\t550\tScore: ' "$tmp/pace.log")
       periods+=("$(awk -v t="$total" -v e="$empty" -v n="$ticks" 'BEGIN { printf "%.4f", (t - e) / n / 1000 }')")
