@@ -121,17 +121,35 @@ printf 'animated  headless %ss / listing %ss: ratio %s (<= 3) %s\n' \
 # ---- Animated in a real window under Xvfb: the keys come from a pipe in terminal coding. The
 # window may still send keys, so the end of the input does not end the summary's wait: once the
 # summary shows, "x" ends it, and the end of the input then ends the program in the menu.
+# The text up to the summary's "Zeit (h:m:s)" has the same length in every run, found once: the
+# reader of the output waits for exactly that many bytes and then has "x" sent, so no polling
+# adds its delay (or its processes) to the run.
 if bench_display; then
   display=$DISPLAY
-  pipe_keys() {
+  keys_until_summary() {
+    printf -- '-%.0s' $(seq 50)
+    printf '\e[D\e[D\e[D\r'
+    read -r _ <"$tmp/summary.fifo"
+    printf x
+  }
+  read_past_summary() {  # $1: the bytes up to the summary
+    head -c "$1" >/dev/null
+    echo >"$tmp/summary.fifo"
+    cat >"$tmp/window.out"
+  }
+  mkfifo "$tmp/summary.fifo"
+  # Once, the output goes to a file that is looked at until the summary shows.
+  : >"$tmp/window.out"
+  {
     printf -- '-%.0s' $(seq 50)
     printf '\e[D\e[D\e[D\r'
     until tail -c 40 "$tmp/window.out" | grep -qF 'Zeit (h:m:s)'; do sleep 0.01; done
     printf x
-  }
+  } | DISPLAY=$display "$hanoi" --mute >"$tmp/window.out"
+  at=$(grep -abo 'Zeit (h:m:s)' "$tmp/window.out" | tail -n 1 | cut -d: -f1)
+  summary_bytes=$((at + 12))
   run_window() {
-    : >"$tmp/window.out"
-    pipe_keys | DISPLAY=$display "$hanoi" --mute >"$tmp/window.out"
+    keys_until_summary | DISPLAY=$display "$hanoi" --mute | read_past_summary "$summary_bytes"
   }
   best_pair run_window run_animated
   t_window=$best_a t_animated=$best_b
