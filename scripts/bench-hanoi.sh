@@ -126,9 +126,12 @@ printf 'animated  headless %ss / listing %ss: ratio %s (<= 3) %s\n' \
 # adds its delay (or its processes) to the run.
 if bench_display; then
   display=$DISPLAY
-  keys_until_summary() {
+  run_keys() {  # pause 0, 20 discs, start
     printf -- '-%.0s' $(seq 50)
     printf '\e[D\e[D\e[D\r'
+  }
+  keys_until_summary() {
+    run_keys
     read -r _ <"$tmp/summary.fifo"
     printf x
   }
@@ -141,8 +144,7 @@ if bench_display; then
   # Once, the output goes to a file that is looked at until the summary shows.
   : >"$tmp/window.out"
   {
-    printf -- '-%.0s' $(seq 50)
-    printf '\e[D\e[D\e[D\r'
+    run_keys
     until tail -c 40 "$tmp/window.out" | grep -qF 'Zeit (h:m:s)'; do sleep 0.01; done
     printf x
   } | DISPLAY=$display "$hanoi" --mute >"$tmp/window.out"

@@ -37,7 +37,7 @@ void Picture::paint(const Edges& e, Pixel colour) const {
 }
 
 void Picture::paint(const Waiting& w) const {
-  paint({w.left, w.bottom, w.right, w.top}, w.colour);
+  paint(w.edges, w.colour);
   if (w.inner.top >= 0) paint(w.inner, w.innerColour);
 }
 
@@ -58,7 +58,7 @@ void Picture::paintWaiting() const {
 void Picture::unlink(std::uint16_t* link, int y, int cell) const {
   const std::uint16_t i = *link;
   if (i == lastIndex_) lastIndex_ = kNone;
-  if (pool_[i].top == y) --flat_[y];
+  if (pool_[i].edges.top == y) --flat_[y];
   *link = pool_[i].next;
   pool_[i].next = free_;
   free_ = i;
@@ -98,8 +98,9 @@ std::uint16_t Picture::dropCovered(int left, int bottom, int right, int top, int
       std::uint16_t* link = &first_[y][cell];
       while (*link != kNone) {
         Waiting& w = pool_[*link];
-        if ((w.left >= left) & (w.right <= right) & (w.top <= top)) {
-          if ((w.left == left) & (w.right == right) & (w.top == top) & (y == bottom)) {
+        const Edges& e = w.edges;
+        if ((e.left >= left) & (e.right <= right) & (e.top <= top)) {
+          if ((e.left == left) & (e.right == right) & (e.top == top) & (y == bottom)) {
             same = *link;
             link = &w.next;
           } else {
@@ -109,7 +110,7 @@ std::uint16_t Picture::dropCovered(int left, int bottom, int right, int top, int
         }
         if ((w.inner.left >= left) & (w.inner.right <= right) & (w.inner.bottom >= bottom) &
             (w.inner.top <= top) & (w.inner.top >= 0))
-          w.inner.top = -1;
+          w.inner = kNoRectangle;
         link = &w.next;
       }
     }
@@ -152,7 +153,7 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
   Waiting& w = pool_[i];
   free_ = w.next;
   std::uint16_t& first = first_[bottom][firstCell];
-  w = {edges.left, edges.bottom, edges.right, edges.top, colour, first, drawn_++, kNoRectangle, 0};
+  w = {edges, colour, first, drawn_++, kNoRectangle, 0};
   first = i;
   lastIndex_ = i;
   if (top == bottom) ++flat_[bottom];

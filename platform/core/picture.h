@@ -128,7 +128,7 @@ class Picture {
     std::int16_t left, bottom, right, top;
   };
   struct Waiting {
-    std::int16_t left, bottom, right, top;
+    Edges edges;
     Pixel colour;
     std::uint16_t next;    // in its place's list, or in the free list
     std::uint64_t number;  // drawing order
