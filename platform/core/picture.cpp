@@ -55,7 +55,7 @@ void Picture::paintWaiting() const {
   forget();
 }
 
-void Picture::unlink(std::uint16_t* link, int y, int cell) const {
+inline void Picture::unlink(std::uint16_t* link, int y, int cell) const {
   const std::uint16_t i = *link;
   if (i == lastIndex_) lastIndex_ = kNone;
   if (pool_[i].edges.top == y) --flat_[y];
@@ -92,15 +92,24 @@ std::uint16_t Picture::dropCovered(int left, int bottom, int right, int top, int
   std::uint16_t same = kNone;
   const unsigned cellsInside = (2u << lastCell) - (1u << firstCell);
   const int lastRow = top > bottom && flat_[top] == 0 ? top - 1 : top;
-  forEachOccupiedRow(bottom, lastRow, [&](int y) {
+  for (int y = bottom;;) {
+    // The next row with a list, from y on.
+    const std::uint64_t rows = rowsOccupied_[static_cast<std::size_t>(y >> 6)] >> (y & 63);
+    if (rows == 0) {
+      y = (y | 63) + 1;
+      if (y > lastRow) break;
+      continue;
+    }
+    y += std::countr_zero(rows);
+    if (y > lastRow) break;
     for (unsigned cells = occupied_[y] & cellsInside; cells != 0; cells &= cells - 1) {
       const int cell = std::countr_zero(cells);
       std::uint16_t* link = &first_[y][cell];
       while (*link != kNone) {
         Waiting& w = pool_[*link];
         const Edges& e = w.edges;
-        if ((e.left >= left) & (e.right <= right) & (e.top <= top)) {
-          if ((e.left == left) & (e.right == right) & (e.top == top) & (y == bottom)) {
+        if (e.left >= left && e.right <= right && e.top <= top) {
+          if (e.left == left && e.right == right && e.top == top && y == bottom) {
             same = *link;
             link = &w.next;
           } else {
@@ -108,13 +117,15 @@ std::uint16_t Picture::dropCovered(int left, int bottom, int right, int top, int
           }
           continue;
         }
-        if ((w.inner.left >= left) & (w.inner.right <= right) & (w.inner.bottom >= bottom) &
-            (w.inner.top <= top) & (w.inner.top >= 0))
+        const Edges& in = w.inner;
+        if (in.top >= 0 && in.left >= left && in.right <= right && in.bottom >= bottom &&
+            in.top <= top)
           w.inner = kNoRectangle;
         link = &w.next;
       }
     }
-  });
+    if (++y > lastRow) break;
+  }
   return same;
 }
 
@@ -126,7 +137,7 @@ void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
   // not dropped already (a post drawn over its clearing).
   const int firstCell = left >> kCellShift, lastCell = right >> kCellShift;
   const bool insideLast =
-      (left >= last_.left) & (right <= last_.right) & (bottom >= last_.bottom) & (top <= last_.top);
+      left >= last_.left && right <= last_.right && bottom >= last_.bottom && top <= last_.top;
   const Edges edges = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(bottom),
                        static_cast<std::int16_t>(right), static_cast<std::int16_t>(top)};
   last_ = edges;
