@@ -11,6 +11,7 @@
 #include "platform/sdl2/sdl_window.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/presentation.h"
+#include "platform/sdl2/compose_table.h"
 #include "platform/sdl2/quiet_stderr.h"
 #include "platform/sdl2/sdl_api.h"
 #include "platform/sdl2/sdl_beep.h"
@@ -396,6 +398,18 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
 }  // namespace
 
 std::unique_ptr<WindowBackend> makeSdlWindow(bool mute) {
+  // Without a session bus, SDL's look for an input method server would have the bus library
+  // start one: a fork of the whole process and a search of PATH for dbus-launch, a tenth of the
+  // start-up (and, where it is installed, a bus daemon left behind). A session has its bus in
+  // the environment or at the user's runtime directory, and then it is used. Set here, before
+  // any thread runs.
+  if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) sdl::useShortComposeTable();
+  if (!isSet("DBUS_SESSION_BUS_ADDRESS")) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat bus;
+    if (runtime == nullptr || ::stat((std::string(runtime) + "/bus").c_str(), &bus) != 0)
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
   return std::make_unique<SdlWindow>(mute);
 }
 

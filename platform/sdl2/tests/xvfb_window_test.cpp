@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -47,7 +48,8 @@ class Probe {
  public:
   // An empty display starts the probe with no DISPLAY and no SDL driver chosen, as on a
   // machine without a graphical session.
-  explicit Probe(const std::string& display)
+  // `settings` ("NAME=value") replace the variables of the same name.
+  explicit Probe(const std::string& display, std::vector<std::string> settings = {})
       : errFile_(::testing::TempDir() + "window_probe_stderr.txt") {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return;
@@ -56,13 +58,18 @@ class Probe {
     std::string asanOptions;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string var = *e;
+      const bool replaced = std::any_of(settings.begin(), settings.end(), [&](const auto& s) {
+        return var.starts_with(s.substr(0, s.find('=') + 1));
+      });
       if (var.starts_with("ASAN_OPTIONS=")) {
         asanOptions = var.substr(13) + ":";
-      } else if (!var.starts_with("DISPLAY=") && !var.starts_with("WAYLAND_DISPLAY=") &&
-                 !var.starts_with("SDL_VIDEODRIVER=") && !var.starts_with("SDL_AUDIODRIVER=")) {
+      } else if (!replaced && !var.starts_with("DISPLAY=") &&
+                 !var.starts_with("WAYLAND_DISPLAY=") && !var.starts_with("SDL_VIDEODRIVER=") &&
+                 !var.starts_with("SDL_AUDIODRIVER=")) {
         env.push_back(var);
       }
     }
+    env.insert(env.end(), settings.begin(), settings.end());
     // In the sanitizer build the probe still has its memory errors checked, but not its leaks:
     // libdbus (which SDL never shuts down) and the Mesa GL driver leave blocks behind, and the
     // driver is unloaded before the leak check, so no suppression can name it.
@@ -296,6 +303,30 @@ TEST_F(XvfbWindowTest, KeysArriveAsTheirCodes) {
     SCOPED_TRACE(c.keysym);
     ASSERT_TRUE(press(w, c.keysym));
     // Stop at the first miss: later lines would be answers to earlier keys.
+    ASSERT_EQ(probe.readLine(), c.code);
+  }
+  EXPECT_EQ(probe.errors(), "");
+}
+
+// In a UTF-8 locale the input method reads a short compose table of its own making: dead keys
+// and the Compose key still type the program's characters.
+TEST_F(XvfbWindowTest, DeadKeysAndTheComposeKeyTypeAccentedCharacters) {
+  Probe probe(display_, {"LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE=", "XCOMPOSEFILE=", "XLOCALEDIR="});
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow();
+  ASSERT_NE(w, 0u) << probe.errors();
+  struct Case {
+    const char* keys;  // as xdotool names them
+    const char* code;
+  };
+  const Case cases[] = {
+      {"dead_acute e", "233"},      {"dead_circumflex a", "226"}, {"dead_diaeresis u", "252"},
+      {"dead_grave E", "200"},      {"dead_acute space", "39"},   {"Multi_key s s", "223"},
+      {"Multi_key C equal", "128"}, {"Multi_key o e", "156"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_TRUE(press(w, c.keys));
     ASSERT_EQ(probe.readLine(), c.code);
   }
   EXPECT_EQ(probe.errors(), "");
