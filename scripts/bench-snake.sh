@@ -48,10 +48,6 @@ pace() {  # $1: how the machine is loaded
 }
 load_note
 pace "load as it is"
-busy_start
-load_note
-pace "two busy loops beside it"
-busy_stop
 
 # ---- Start-up, headless: launch, menu drawn, the empty script ends the run at the menu's key
 # wait. Median of 5.
@@ -61,53 +57,66 @@ printf 'start-up  headless, launch to menu and exit: %s ms (<= 20) %s\n' "$ms" \
   "$(inside "$ms" 0 20)"
 
 # ---- The window under Xvfb: start-up, CPU while waiting, memory.
-bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
+window_figures() {
+  load_note
+  start_up_window "the menu" "$snake" --mute
 
-load_note
-start_up_window "the menu" "$snake" --mute
+  # With sound, on SDL's stand-in audio device (a machine like this one has no sound card): the
+  # wait at game over comes right after the crash's seven beeps.
+  t0=$(now_us)
+  SDL_AUDIODRIVER=dummy "$snake" &
+  pid=$!
+  window=""
+  while [ -z "$window" ]; do
+    window=$(xdotool search --name '^snake$' 2>/dev/null | head -1 || true)
+    kill -0 "$pid" 2>/dev/null || { echo "bench: snake ended at start-up" >&2; exit 1; }
+  done
+  t1=$(now_us)
+  # The window shows at open; the menu follows at once and is presented before the key wait, so
+  # the process falls idle once it is on screen.
+  idle_at=""
+  last=$(cpu_ticks "$pid")
+  for _ in $(seq 100); do
+    sleep 0.01
+    c=$(cpu_ticks "$pid")
+    if [ "$c" = "$last" ]; then idle_at=$(now_us); break; fi
+    last=$c
+  done
+  ms=$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
+  printf 'start-up  window, launch to window found by xdotool (an upper bound: one xdotool call takes\n          about 20 ms): %s ms\n' "$ms"
+  if [ -n "$idle_at" ]; then
+    ms=$(awk -v t=$((idle_at - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
+    printf 'start-up  window, launch to idle in the menu (10 ms polls, an upper bound): %s ms\n' "$ms"
+  fi
 
-# With sound, on SDL's stand-in audio device (a machine like this one has no sound card): the
-# wait at game over comes right after the crash's seven beeps.
-t0=$(now_us)
-SDL_AUDIODRIVER=dummy "$snake" &
-pid=$!
-window=""
-while [ -z "$window" ]; do
-  window=$(xdotool search --name '^snake$' 2>/dev/null | head -1 || true)
-  kill -0 "$pid" 2>/dev/null || { echo "bench: snake ended at start-up" >&2; exit 1; }
-done
-t1=$(now_us)
-# The window shows at open; the menu follows at once and is presented before the key wait, so
-# the process falls idle once it is on screen.
-idle_at=""
-last=$(cpu_ticks "$pid")
-for _ in $(seq 100); do
-  sleep 0.01
-  c=$(cpu_ticks "$pid")
-  if [ "$c" = "$last" ]; then idle_at=$(now_us); break; fi
-  last=$c
-done
-ms=$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
-printf 'start-up  window, launch to window found by xdotool (an upper bound: one xdotool call takes\n          about 20 ms): %s ms\n' "$ms"
-if [ -n "$idle_at" ]; then
-  ms=$(awk -v t=$((idle_at - t0)) 'BEGIN { printf "%.1f", t / 1000 }')
-  printf 'start-up  window, launch to idle in the menu (10 ms polls, an upper bound): %s ms\n' "$ms"
+  load_note
+  idle "menu" 3
+  press Return
+  idle "ready wait" 3
+  press Right
+  cpu "play, level 2 (2.4 s to the wall)" 1.5 5
+  press Return
+  idle "pause" 3
+  press Up
+  sleep 4  # up to 2.4 s to the wall, the beeps, and the sound put away a second after them
+  idle "game over, after seven beeps" 3
+  rss=$(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
+  printf 'memory    peak resident set: %s MB (<= 20) %s\n' "$rss" "$(inside "$rss" 0 20)"
+  press x
+  sleep 0.3
+  press Escape
+  expect_end "Esc in the menu"
+}
+if bench_display; then
+  window_figures
+else
+  echo "window    skipped: no Xvfb"
 fi
 
+# ---- Last, the pace with both cores busy: the figures above are taken on a quiet machine, and
+# a machine that has just run two busy loops for a while is not quiet yet (a virtual machine's
+# host may hold it back for some seconds after).
+busy_start
 load_note
-idle "menu" 3
-press Return
-idle "ready wait" 3
-press Right
-cpu "play, level 2 (2.4 s to the wall)" 1.5 5
-press Return
-idle "pause" 3
-press Up
-sleep 4  # up to 2.4 s to the wall, the beeps, and the sound put away a second after them
-idle "game over, after seven beeps" 3
-rss=$(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
-printf 'memory    peak resident set: %s MB (<= 20) %s\n' "$rss" "$(inside "$rss" 0 20)"
-press x
-sleep 0.3
-press Escape
-expect_end "Esc in the menu"
+pace "two busy loops beside it"
+busy_stop

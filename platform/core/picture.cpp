@@ -129,35 +129,30 @@ std::uint16_t Picture::dropCovered(int left, int bottom, int right, int top, int
   return same;
 }
 
-void Picture::fillRect(int left, int bottom, int right, int top, Pixel colour) {
+void Picture::placeRect(int left, int bottom, int right, int top, Pixel colour) {
   assert(0 <= left && left <= right && right < kWidth);
   assert(0 <= bottom && bottom <= top && top < kHeight);
   // Drops the waiting rectangles that this one covers: those with their corner in its rows and
   // cells, and inside it. One inside the rectangle drawn just before covers nothing that one has
-  // not dropped already (a post drawn over its clearing).
+  // not dropped already, though it cannot wait with it.
   const int firstCell = left >> kCellShift, lastCell = right >> kCellShift;
   const bool insideLast =
       left >= last_.left && right <= last_.right && bottom >= last_.bottom && top <= last_.top;
   const Edges edges = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(bottom),
                        static_cast<std::int16_t>(right), static_cast<std::int16_t>(top)};
   last_ = edges;
-  if (insideLast) {
-    // It waits with that one when it can, painted right after it.
-    if (lastIndex_ != kNone && pool_[lastIndex_].inner.top < 0) {
-      pool_[lastIndex_].inner = edges;
-      pool_[lastIndex_].innerColour = colour;
+  if (!insideLast) {
+    if (const std::uint16_t same = dropCovered(left, bottom, right, top, firstCell, lastCell);
+        same != kNone) {
+      // A waiting one with the same edges (the same place cleared again) takes this one's
+      // colour and becomes the newest, instead of being freed for this one.
+      Waiting& w = pool_[same];
+      w.colour = colour;
+      w.number = drawn_++;
+      w.inner = kNoRectangle;
+      lastIndex_ = same;
       return;
     }
-  } else if (const std::uint16_t same = dropCovered(left, bottom, right, top, firstCell, lastCell);
-             same != kNone) {
-    // A waiting one with the same edges (the same place cleared again) takes this one's colour
-    // and becomes the newest, instead of being freed for this one.
-    Waiting& w = pool_[same];
-    w.colour = colour;
-    w.number = drawn_++;
-    w.inner = kNoRectangle;
-    lastIndex_ = same;
-    return;
   }
   if (free_ == kNone) paintOldest();
   const std::uint16_t i = free_;

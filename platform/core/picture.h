@@ -96,7 +96,20 @@ class Picture {
   }
   void fill(Pixel p);
   // Pre: 0 <= left <= right < kWidth, 0 <= bottom <= top < kHeight. Edges included.
-  void fillRect(int left, int bottom, int right, int top, Pixel colour);
+  void fillRect(int left, int bottom, int right, int top, Pixel colour) {
+    // One inside the rectangle drawn just before (a post over its clearing) covers nothing that
+    // one has not dropped already: it waits with that one when it can, painted right after it.
+    if (left >= last_.left && right <= last_.right && bottom >= last_.bottom &&
+        top <= last_.top && lastIndex_ != kNone && pool_[lastIndex_].inner.top < 0) {
+      const Edges edges = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(bottom),
+                           static_cast<std::int16_t>(right), static_cast<std::int16_t>(top)};
+      last_ = edges;
+      pool_[lastIndex_].inner = edges;
+      pool_[lastIndex_].innerColour = colour;
+      return;
+    }
+    placeRect(left, bottom, right, top, colour);
+  }
 
   // Row y = 0 (the bottom row) first; a window shows it flipped.
   const Pixel* data() const {
@@ -147,6 +160,8 @@ class Picture {
   void paint(const Waiting& w) const;
   void paint(const Edges& e, Pixel colour) const;
   void paintOldest();
+  // fillRect for a rectangle that does not wait with the one before.
+  void placeRect(int left, int bottom, int right, int top, Pixel colour);
   // Drops the waiting rectangles inside the given one; firstCell..lastCell are its cells.
   // Returns the one it keeps instead, with the same edges, or kNone.
   std::uint16_t dropCovered(int left, int bottom, int right, int top, int firstCell, int lastCell);
