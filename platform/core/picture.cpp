@@ -46,8 +46,10 @@ void Picture::paintWaiting() const {
   int n = 0;
   forEachOccupiedRow(0, kHeight - 1, [&](int y) {
     for (unsigned cells = occupied_[y]; cells != 0; cells &= cells - 1)
-      for (std::uint16_t i = first_[y][std::countr_zero(cells)]; i != kNone; i = pool_[i].next)
+      for (std::uint16_t i = first_[y][std::countr_zero(cells)]; i != kNone; i = pool_[i].next) {
         order[n++] = i;
+        for (std::uint16_t c = pool_[i].children; c != kNone; c = pool_[c].next) order[n++] = c;
+      }
   });
   std::sort(order.begin(), order.begin() + n,
             [this](std::uint16_t a, std::uint16_t b) { return pool_[a].number < pool_[b].number; });
@@ -55,21 +57,46 @@ void Picture::paintWaiting() const {
   forget();
 }
 
-inline void Picture::unlink(std::uint16_t* link, int y, int cell) const {
-  const std::uint16_t i = *link;
+inline void Picture::free(std::uint16_t i) const {
   if (i == lastIndex_) lastIndex_ = kNone;
-  if (pool_[i].edges.top == y) --flat_[y];
-  *link = pool_[i].next;
   pool_[i].next = free_;
   free_ = i;
   --waiting_;
+}
+
+inline void Picture::dropChildren(std::uint16_t i) const {
+  for (std::uint16_t c = pool_[i].children; c != kNone;) {
+    const std::uint16_t next = pool_[c].next;
+    free(c);
+    c = next;
+  }
+  pool_[i].children = kNone;
+}
+
+inline void Picture::unlink(std::uint16_t* link, int y, int cell) const {
+  const std::uint16_t i = *link;
+  if (pool_[i].edges.top == y) --flat_[y];
+  *link = pool_[i].next;
+  dropChildren(i);
+  free(i);
   if (first_[y][cell] != kNone) return;
   occupied_[y] &= static_cast<std::uint16_t>(~(1u << cell));
   if (occupied_[y] == 0)
     rowsOccupied_[static_cast<std::size_t>(y >> 6)] &= ~(std::uint64_t{1} << (y & 63));
 }
 
+void Picture::link(std::uint16_t i) const {
+  Waiting& w = pool_[i];
+  const int bottom = w.edges.bottom, cell = w.edges.left >> kCellShift;
+  w.next = first_[bottom][cell];
+  first_[bottom][cell] = i;
+  if (w.edges.top == bottom) ++flat_[bottom];
+  occupied_[bottom] |= static_cast<std::uint16_t>(1u << cell);
+  rowsOccupied_[static_cast<std::size_t>(bottom >> 6)] |= std::uint64_t{1} << (bottom & 63);
+}
+
 void Picture::paintOldest() {
+  // Children are newer than the one that holds them: the oldest is in a list of a place.
   std::uint16_t* oldestLink = nullptr;
   int oldestY = 0, oldestCell = 0;
   forEachOccupiedRow(0, kHeight - 1, [&](int y) {
@@ -83,8 +110,35 @@ void Picture::paintOldest() {
         }
     }
   });
-  paint(pool_[*oldestLink]);
+  Waiting& w = pool_[*oldestLink];
+  paint(w);
+  // Its children wait on in the lists of their places.
+  std::uint16_t children = w.children;
+  w.children = kNone;
   unlink(oldestLink, oldestY, oldestCell);
+  while (children != kNone) {
+    const std::uint16_t next = pool_[children].next;
+    link(children);
+    children = next;
+  }
+}
+
+std::uint16_t Picture::holder(int left, int bottom, int right, int top, int firstCell,
+                              bool& same) const {
+  std::uint16_t found = kNone;
+  for (unsigned cells = occupied_[bottom] & ((2u << firstCell) - 1); cells != 0; cells &= cells - 1)
+    for (std::uint16_t i = first_[bottom][std::countr_zero(cells)]; i != kNone; i = pool_[i].next) {
+      const Edges& e = pool_[i].edges;
+      if (e.left <= left && e.right >= right && e.top >= top) {
+        if (e.left == left && e.right == right && e.top == top) {
+          same = true;
+          return i;
+        }
+        if (found == kNone) found = i;
+      }
+    }
+  same = false;
+  return found;
 }
 
 std::uint16_t Picture::dropCovered(int left, int bottom, int right, int top, int firstCell,
@@ -142,14 +196,32 @@ void Picture::placeRect(int left, int bottom, int right, int top, Pixel colour) 
                        static_cast<std::int16_t>(right), static_cast<std::int16_t>(top)};
   last_ = edges;
   if (!insideLast) {
-    if (const std::uint16_t same = dropCovered(left, bottom, right, top, firstCell, lastCell);
-        same != kNone) {
+    bool sameEdges = false;
+    const std::uint16_t h = holder(left, bottom, right, top, firstCell, sameEdges);
+    std::uint16_t same = sameEdges ? h : kNone;
+    if (h != kNone && !sameEdges && free_ != kNone) {
+      // Inside a waiting one with the same bottom row (a disc put where its place was
+      // cleared): it waits as that one's child, and what it covers waits on (covered, it costs
+      // a paint, never a pixel).
+      const std::uint16_t i = free_;
+      Waiting& w = pool_[i];
+      free_ = w.next;
+      w = {edges, colour, pool_[h].children, drawn_++, kNoRectangle, 0, kNone};
+      pool_[h].children = i;
+      lastIndex_ = i;
+      ++waiting_;
+      return;
+    }
+    if (h == kNone) same = dropCovered(left, bottom, right, top, firstCell, lastCell);
+    if (same != kNone) {
       // A waiting one with the same edges (the same place cleared again) takes this one's
-      // colour and becomes the newest, instead of being freed for this one.
+      // colour and becomes the newest, instead of being freed for this one; what waited
+      // inside it and would be painted after it goes.
       Waiting& w = pool_[same];
       w.colour = colour;
       w.number = drawn_++;
       w.inner = kNoRectangle;
+      dropChildren(same);
       lastIndex_ = same;
       return;
     }
@@ -158,13 +230,9 @@ void Picture::placeRect(int left, int bottom, int right, int top, Pixel colour) 
   const std::uint16_t i = free_;
   Waiting& w = pool_[i];
   free_ = w.next;
-  std::uint16_t& first = first_[bottom][firstCell];
-  w = {edges, colour, first, drawn_++, kNoRectangle, 0};
-  first = i;
+  w = {edges, colour, kNone, drawn_++, kNoRectangle, 0, kNone};
+  link(i);
   lastIndex_ = i;
-  if (top == bottom) ++flat_[bottom];
-  occupied_[bottom] |= static_cast<std::uint16_t>(1u << firstCell);
-  rowsOccupied_[static_cast<std::size_t>(bottom >> 6)] |= std::uint64_t{1} << (bottom & 63);
   ++waiting_;
 }
 

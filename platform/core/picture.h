@@ -99,8 +99,8 @@ class Picture {
   void fillRect(int left, int bottom, int right, int top, Pixel colour) {
     // One inside the rectangle drawn just before (a post over its clearing) covers nothing that
     // one has not dropped already: it waits with that one when it can, painted right after it.
-    if (left >= last_.left && right <= last_.right && bottom >= last_.bottom &&
-        top <= last_.top && lastIndex_ != kNone && pool_[lastIndex_].inner.top < 0) {
+    if (left >= last_.left && right <= last_.right && bottom >= last_.bottom && top <= last_.top &&
+        lastIndex_ != kNone && pool_[lastIndex_].inner.top < 0) {
       const Edges edges = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(bottom),
                            static_cast<std::int16_t>(right), static_cast<std::int16_t>(top)};
       last_ = edges;
@@ -149,6 +149,11 @@ class Picture {
     // here, and is painted right after this one. inner.top < 0: none.
     Edges inner;
     Pixel innerColour;
+    // Rectangles drawn later inside this one with the same bottom row (a disc put where its
+    // place was cleared): they wait in a list of this one's, linked by `next`, instead of in
+    // the lists of their places, and go when this one is covered; always newer than this one.
+    // kNone: none.
+    std::uint16_t children;
   };
 
   static int index(int x, int y) { return y * kWidth + x; }
@@ -165,8 +170,16 @@ class Picture {
   // Drops the waiting rectangles inside the given one; firstCell..lastCell are its cells.
   // Returns the one it keeps instead, with the same edges, or kNone.
   std::uint16_t dropCovered(int left, int bottom, int right, int top, int firstCell, int lastCell);
-  // Takes the rectangle at *link out of the list of row y and `cell`.
+  // Takes the rectangle at *link out of the list of row y and `cell`, with its children.
   void unlink(std::uint16_t* link, int y, int cell) const;
+  // Frees rectangle i's children.
+  void dropChildren(std::uint16_t i) const;
+  void free(std::uint16_t i) const;
+  // A waiting rectangle in the lists of row `bottom` that holds the given one, one with the
+  // same edges first (then `same`), or kNone.
+  std::uint16_t holder(int left, int bottom, int right, int top, int firstCell, bool& same) const;
+  // Puts rectangle i into the list of its place.
+  void link(std::uint16_t i) const;
 
   // The pixels as painted so far; with the waiting rectangles on top, the picture. Painting
   // them changes how the picture is held, not what it is: hence mutable.
