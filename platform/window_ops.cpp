@@ -79,8 +79,9 @@ void ColorPlane_Box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int1
 
 void ColorPlane_Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                     std::int16_t) {
-  platform::drawBar(runtime().picture, x1, y1, x2, y2, runtime().fore);
-  platform::touched(true);
+  platform::Runtime& rt = runtime();
+  platform::drawBar(rt.picture, x1, y1, x2, y2, rt.fore);
+  platform::touched(rt, true);
 }
 
 void ColorPlane_GetDot(std::int16_t x, std::int16_t y, std::int16_t& r, std::int16_t& g,

@@ -91,10 +91,12 @@ void resetWindowState();
 void startClock(bool paced, double speed);
 
 // Drawing and console output call this: the picture or console changed.
-inline void touched(bool picture) {
-  Runtime& rt = runtime();
+inline void touched(Runtime& rt, bool picture) {
   ++rt.activity;
   if (picture) rt.dirty = true;
+}
+inline void touched(bool picture) {
+  touched(runtime(), picture);
 }
 
 void logEvent(const char* event);
