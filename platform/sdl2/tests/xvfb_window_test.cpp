@@ -153,6 +153,12 @@ class Probe {
   std::string buffered_;
 };
 
+// Keys pressed in the probe's window, with the code it must answer.
+struct Typed {
+  const char* keys;  // as xdotool names them
+  const char* code;
+};
+
 class XvfbWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -248,6 +254,20 @@ class XvfbWindowTest : public ::testing::Test {
     return xdotool("windowfocus --sync " + std::to_string(w) + " key --clearmodifiers " + keys);
   }
 
+  // Each case typed into the probe's window must answer its code, in turn.
+  void expectCodes(Probe& probe, std::initializer_list<Typed> cases) {
+    ASSERT_TRUE(probe.running());
+    const Window w = findWindow();
+    ASSERT_NE(w, 0u) << probe.errors();
+    for (const Typed& c : cases) {
+      SCOPED_TRACE(c.keys);
+      ASSERT_TRUE(press(w, c.keys));
+      // Stop at the first miss: later lines would be answers to earlier keys.
+      ASSERT_EQ(probe.readLine(), c.code);
+    }
+    EXPECT_EQ(probe.errors(), "");
+  }
+
   void pressCloseButton(Window w) { platform::testing::pressCloseButton(x_, w); }
 
   // The window's title as the window manager reads it (UTF-8).
@@ -284,52 +304,31 @@ class XvfbWindowTest : public ::testing::Test {
 
 TEST_F(XvfbWindowTest, KeysArriveAsTheirCodes) {
   Probe probe(display_);
-  ASSERT_TRUE(probe.running());
-  const Window w = findWindow();
-  ASSERT_NE(w, 0u) << probe.errors();
-  struct Case {
-    const char* keysym;  // as xdotool names it
-    const char* code;
-  };
-  const Case cases[] = {
-      {"Return", "13"},    {"KP_Enter", "13"}, {"Escape", "27"},      {"BackSpace", "8"},
-      {"Tab", "9"},        {"Prior", "33"},    {"Next", "34"},        {"End", "35"},
-      {"Home", "36"},      {"Left", "37"},     {"Up", "38"},          {"Right", "39"},
-      {"Down", "40"},      {"F1", "112"},      {"F2", "113"},         {"plus", "43"},
-      {"space", "32"},     {"A", "65"},        {"adiaeresis", "228"}, {"ssharp", "223"},
-      {"EuroSign", "128"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keysym);
-    ASSERT_TRUE(press(w, c.keysym));
-    // Stop at the first miss: later lines would be answers to earlier keys.
-    ASSERT_EQ(probe.readLine(), c.code);
-  }
-  EXPECT_EQ(probe.errors(), "");
+  expectCodes(
+      probe, {
+                 {"Return", "13"},    {"KP_Enter", "13"}, {"Escape", "27"},      {"BackSpace", "8"},
+                 {"Tab", "9"},        {"Prior", "33"},    {"Next", "34"},        {"End", "35"},
+                 {"Home", "36"},      {"Left", "37"},     {"Up", "38"},          {"Right", "39"},
+                 {"Down", "40"},      {"F1", "112"},      {"F2", "113"},         {"plus", "43"},
+                 {"space", "32"},     {"A", "65"},        {"adiaeresis", "228"}, {"ssharp", "223"},
+                 {"EuroSign", "128"},
+             });
 }
 
 // In a UTF-8 locale the input method reads a short compose table of its own making: dead keys
 // and the Compose key still type the program's characters.
 TEST_F(XvfbWindowTest, DeadKeysAndTheComposeKeyTypeAccentedCharacters) {
   Probe probe(display_, {"LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE=", "XCOMPOSEFILE=", "XLOCALEDIR="});
-  ASSERT_TRUE(probe.running());
-  const Window w = findWindow();
-  ASSERT_NE(w, 0u) << probe.errors();
-  struct Case {
-    const char* keys;  // as xdotool names them
-    const char* code;
-  };
-  const Case cases[] = {
-      {"dead_acute e", "233"},      {"dead_circumflex a", "226"}, {"dead_diaeresis u", "252"},
-      {"dead_grave E", "200"},      {"dead_acute space", "39"},   {"Multi_key s s", "223"},
-      {"Multi_key C equal", "128"}, {"Multi_key o e", "156"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    ASSERT_TRUE(press(w, c.keys));
-    ASSERT_EQ(probe.readLine(), c.code);
-  }
-  EXPECT_EQ(probe.errors(), "");
+  expectCodes(probe, {
+                         {"dead_acute e", "233"},
+                         {"dead_circumflex a", "226"},
+                         {"dead_diaeresis u", "252"},
+                         {"dead_grave E", "200"},
+                         {"dead_acute space", "39"},
+                         {"Multi_key s s", "223"},
+                         {"Multi_key C equal", "128"},
+                         {"Multi_key o e", "156"},
+                     });
 }
 
 TEST_F(XvfbWindowTest, HeldKeyRepeats) {
