@@ -79,6 +79,14 @@ start_up_window() {  # $1: what the program shows when it waits; then the comman
 }
 # "ok" when lo <= v <= hi, else "MISSED".
 inside() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { print (v >= lo && v <= hi ? "ok" : "MISSED") }'; }
+# The peak resident set of process $1 so far, with its verdict (<= 20 MB); $2, when given, says
+# what it ran.
+peak_rss() {
+  local rss
+  rss=$(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status")
+  printf 'memory    peak resident set%s: %s MB (<= 20) %s\n' "${2:+ after $2}" "$rss" \
+    "$(inside "$rss" 0 20)"
+}
 # CPU time of a process so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 

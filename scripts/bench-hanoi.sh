@@ -7,6 +7,7 @@
 #   window    the same run in a real window under Xvfb  /  headless        target <= 2
 #   idle      CPU and wake-ups while the menu and the summary wait for a key (tmux)
 #                                                         target <= 0.5 % of a core, <= 5 / s
+#   memory    peak resident set after an animated run in the window        target <= 20 MB
 #
 # Each ratio compares the medians of RUNS (default 9) alternating runs of its two commands: the
 # runs take tens of ms, and a shared machine moves single ones by a third.
@@ -193,6 +194,7 @@ if [ -n "${display:-}" ]; then
   tm send-keys -t "$session" Enter
   wait_screen "Zeit (h:m:s)"
   idle_cpu "summary of an animated run, window open"
+  peak_rss "$(tm display -p -t "$session" '#{pane_pid}')" "an animated run in the window"
   # Keys from a pipe that has ended: only the window can still send keys, and it alone is waited
   # on (the ended input must not turn the wait into a spin).
   { printf -- '-%.0s' $(seq 50); printf '\r'; } | DISPLAY=$display "$hanoi" --mute >"$tmp/ended.out" &

@@ -100,8 +100,7 @@ window_figures() {
   press Up
   sleep 4  # up to 2.4 s to the wall, the beeps, and the sound put away a second after them
   idle "game over, after seven beeps" 3
-  rss=$(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
-  printf 'memory    peak resident set: %s MB (<= 20) %s\n' "$rss" "$(inside "$rss" 0 20)"
+  peak_rss "$pid"
   press x
   sleep 0.3
   press Escape

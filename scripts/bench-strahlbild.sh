@@ -9,6 +9,7 @@
 #   idle      share of a core and wake-ups per second while the title page, the settings page
 #             and the experiment screen wait for a key (window under Xvfb)
 #                                                    target <= 0.5 %, <= 5 / s
+#   memory    peak resident set of the windowed run  target <= 20 MB
 #
 # Usage: scripts/bench-strahlbild.sh [BUILD_DIR]   (default build/release, configured and built here)
 source "$(dirname "$0")/bench-common.sh"
@@ -34,7 +35,7 @@ ms=$(awk -v t="$t" 'BEGIN { printf "%.1f", t / 1000 }')
 printf 'start-up  headless, launch to title page and exit: %s ms (<= 20) %s\n' "$ms" \
   "$(inside "$ms" 0 20)"
 
-# ---- The window under Xvfb: start-up and CPU while waiting for a key.
+# ---- The window under Xvfb: start-up, CPU while waiting for a key, memory.
 bench_display || { echo "window    skipped: no Xvfb"; exit 0; }
 
 load_note
@@ -55,6 +56,7 @@ press 5 Return 1 0 0 Return
 idle "experiment screen" 3
 press Right Up
 idle "experiment screen after two keys" 3
+peak_rss "$pid" "the experiment"
 press Escape
 sleep 0.3
 press Escape
