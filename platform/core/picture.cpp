@@ -10,6 +10,7 @@ void Picture::fill(Pixel p) {
   forget();
   pixels_.fill(p);
   changed_.fill(true);
+  columnTouched_.fill(true);
 }
 
 // The pool empty, every rectangle free.
@@ -34,6 +35,7 @@ void Picture::paint(const Edges& e, Pixel colour) const {
     std::fill_n(pixels_.data() + index(e.left, y), width, colour);
     changed_[y] = true;
   }
+  touchColumns(e.left, e.right);
 }
 
 void Picture::paint(const Waiting& w) const {

@@ -53,6 +53,7 @@ class Picture {
     if (at == p) return;
     at = p;
     changed_[y] = true;
+    columnTouched_[x] = true;
   }
   // Pre: 0 <= from <= to < kWidth, 0 <= y < kHeight. Pixels from..to of row y.
   void setRow(int y, int from, int to, Pixel p) {
@@ -65,17 +66,24 @@ class Picture {
     if (differs == 0) return;
     std::fill(run, run + n, p);
     changed_[y] = true;
+    touchColumns(from, to);
   }
   // Pre: 0 <= from <= to < kHeight, 0 <= x < kWidth. Pixels from..to of column x.
   void setColumn(int x, int from, int to, Pixel p) {
     assert(0 <= from && from <= to && to < kHeight && x >= 0 && x < kWidth);
     settle();
+    // The same run again in its colour, with nothing else drawn into the column since (a frame
+    // on every step), is known to be there: a column is read a cache line per pixel.
+    ColumnRun& last = columnRun_[static_cast<std::size_t>(x)];
+    if (!columnTouched_[x] && last.from == from && last.to == to && last.colour == p) return;
     Pixel* at = pixels_.data() + index(x, from);
     for (int y = from; y <= to; ++y, at += kWidth) {
       if (*at == p) continue;
       *at = p;
       changed_[y] = true;
     }
+    last = {static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), p};
+    columnTouched_[x] = false;
   }
   // Pre: 0 <= x, x + n <= kWidth, 0 <= y < kHeight. The n pixels of row y from x on.
   void setSpan(int x, int y, const Pixel* source, int n) {
@@ -86,12 +94,14 @@ class Picture {
     if (std::memcmp(span, source, bytes) == 0) return;
     std::memcpy(span, source, bytes);
     changed_[y] = true;
+    touchColumns(x, x + n - 1);
   }
   // Pre: 0 <= y < kHeight. The kWidth pixels of row y, left to right.
   Pixel* row(int y) {
     assert(y >= 0 && y < kHeight);
     settle();
     changed_[y] = true;
+    touchColumns(0, kWidth - 1);
     return pixels_.data() + index(0, y);
   }
   void fill(Pixel p);
@@ -214,6 +224,17 @@ class Picture {
   mutable int waiting_ = 0;
   std::uint64_t drawn_ = 0;
   mutable std::array<bool, kHeight> changed_;
+  // By column: the run setColumn last left in its colour, and whether anything else changed a
+  // pixel of the column since.
+  struct ColumnRun {
+    std::int16_t from = -1, to = -1;
+    Pixel colour = 0;
+  };
+  mutable std::array<ColumnRun, kWidth> columnRun_{};
+  mutable std::array<bool, kWidth> columnTouched_{};
+  void touchColumns(int from, int to) const {
+    std::fill(columnTouched_.begin() + from, columnTouched_.begin() + to + 1, true);
+  }
 };
 
 }  // namespace platform

@@ -336,6 +336,38 @@ TEST(ChangedRows, RepeatedDrawingReportsOnlyWhatItChanged) {
   }
 }
 
+// A column drawn again in its colour is not read again while nothing else drew into it; every
+// way of drawing into it makes the next drawing of the column put its pixels back.
+TEST(ChangedRows, AColumnDrawnAgainMendsWhatWasDrawnIntoIt) {
+  using platform::Picture;
+  constexpr platform::Pixel kRed = 0xFF0000;
+  struct Case {
+    const char* what;
+    void (*draw)(Picture&);  // paints red over (300, 200), among others
+  };
+  const Case cases[] = {
+      {"dot", [](Picture& p) { p.set(300, 200, kRed); }},
+      {"row", [](Picture& p) { platform::drawLine(p, 250, 200, 350, 200, kRed); }},
+      {"text", [](Picture& p) { platform::drawChar(p, 295, 210, '#', kRed, kRed); }},
+      {"bar", [](Picture& p) { platform::drawBar(p, 290, 190, 310, 210, kRed); }},
+      {"raw row", [](Picture& p) { p.row(200)[300] = kRed; }},
+      {"fill", [](Picture& p) { p.fill(kRed); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto picture = std::make_unique<Picture>();
+    auto column = [&] { platform::drawLine(*picture, 300, 10, 300, 500, platform::kBlack); };
+    column();
+    column();
+    c.draw(*picture);
+    ASSERT_EQ(picture->at(300, 200), kRed);
+    picture->forgetChanges();
+    column();
+    EXPECT_EQ(picture->at(300, 200), platform::kBlack);
+    EXPECT_TRUE(picture->changed(200));
+  }
+}
+
 // ---- Text ----------------------------------------------------------------------------------
 
 using Text = Headless;
