@@ -18,6 +18,7 @@ namespace platform::sdl {
   X(DestroyRenderer)              \
   X(DestroyTexture)               \
   X(DestroyWindow)                \
+  X(FillRect)                     \
   X(FlushEvents)                  \
   X(GetCurrentVideoDriver)        \
   X(GetDisplayUsableBounds)       \
@@ -26,6 +27,7 @@ namespace platform::sdl {
   X(GetRendererOutputSize)        \
   X(GetTicks64)                   \
   X(GetWindowFlags)               \
+  X(GetWindowSurface)             \
   X(GetWindowWMInfo)              \
   X(HideWindow)                   \
   X(InitSubSystem)                \
@@ -51,6 +53,8 @@ namespace platform::sdl {
   X(StopTextInput)                \
   X(TLSCleanup)                   \
   X(UnlockTexture)                \
+  X(UpdateWindowSurface)          \
+  X(UpdateWindowSurfaceRects)     \
   X(WaitEventTimeout)
 
 // One member per function, named without its SDL_ prefix: api().CreateWindow(...).

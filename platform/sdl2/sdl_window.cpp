@@ -1,19 +1,26 @@
-// sdl_window.cpp - the graphics window on SDL2: one window, one renderer, one streaming
-// texture the size of the picture on the screen.
+// sdl_window.cpp - the graphics window on SDL2: one window, and the picture scaled straight
+// into the window's own framebuffer.
 //
 // The picture is shown at the largest size that fits the window with its aspect ratio kept, with
 // black bars; the core's sharp scale (presentation.h) keeps every stroke even at any size, and
 // on a HiDPI screen it works in the screen's real pixels. F11 and Alt+Enter toggle fullscreen.
 // While the runtime holds the program the window shows the picture dimmed with "Angehalten",
 // and its title says so. Presenting never waits for vsync and allocates only when the window's
-// size changes. SDL's software renderer keeps its frame between presents: there, only the rows
-// that changed are copied again.
+// size changes.
+//
+// The framebuffer (on X11 a shared memory image) keeps what was drawn into it: a present scales
+// only the rows under what changed and sends the display only those. Where the framebuffer does
+// not hold pixels as the picture does, or the environment chooses a renderer (SDL_RENDER_DRIVER,
+// SDL_FRAMEBUFFER_ACCELERATION), an SDL renderer draws from a streaming texture instead; SDL's
+// software renderer keeps its frame too, and gets only the changed rows again.
 #include "platform/sdl2/sdl_window.h"
 
 #include <poll.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -82,17 +89,22 @@ class SdlWindow final : public WindowBackend {
   sdl::Beeper beeper_;
   bool videoReady_ = false;
   SDL_Window* window_ = nullptr;
+  // Drawn into the window's framebuffer; otherwise through renderer_ and texture_.
+  bool direct_ = false;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;  // the scaled picture, scaler_'s size
   SharpScaler scaler_;
   const Picture* scaledFrom_ = nullptr;  // the picture scaled last (or its held look)
-  // Whether the renderer keeps what it drew between presents (SDL's software renderer draws
-  // into the window's own framebuffer), and the output size that frame was drawn for; 0 x 0
-  // when it must be drawn whole.
+  // Whether the frame keeps what was drawn between presents (the framebuffer, or SDL's
+  // software renderer, which draws into it), and the output size that frame was drawn for;
+  // 0 x 0 when it must be drawn whole.
   bool keepsFrame_ = false;
   int frameWidth_ = 0;
   int frameHeight_ = 0;
-  bool hidden_ = false;  // closed by the program, kept for the next open
+  // The display lost the window's pixels (it was uncovered): a kept frame is sent whole.
+  bool sendWhole_ = false;
+  std::vector<SDL_Rect> sent_;  // the framebuffer's rows sent to the display, room made at resize
+  bool hidden_ = false;         // closed by the program, kept for the next open
   // The picture last presented, shown again when the window is uncovered or resized. The core
   // owns it and keeps it for the whole run.
   const Picture* shown_ = nullptr;
@@ -192,11 +204,21 @@ bool SdlWindow::createWindow(const char* title) {
                                     height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
   sdl::api().SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
-  renderer_ = sdl::api().CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) return false;
-  SDL_RendererInfo info;
-  keepsFrame_ = sdl::api().GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
-                std::strcmp(info.name, "software") == 0;
+  // The framebuffer holds the picture's own pixels on a display of 24-bit colour. Where it does
+  // not, SDL's software renderer (which draws into it) converts them.
+  if (!isSet("SDL_RENDER_DRIVER") && !isSet("SDL_FRAMEBUFFER_ACCELERATION")) {
+    const SDL_Surface* framebuffer = sdl::api().GetWindowSurface(window_);
+    direct_ = framebuffer != nullptr && framebuffer->format->format == SDL_PIXELFORMAT_RGB888;
+  }
+  if (direct_) {
+    keepsFrame_ = true;
+  } else {
+    renderer_ = sdl::api().CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) return false;
+    SDL_RendererInfo info;
+    keepsFrame_ = sdl::api().GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                  std::strcmp(info.name, "software") == 0;
+  }
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
@@ -233,6 +255,8 @@ void SdlWindow::destroy() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  direct_ = false;
+  frameWidth_ = frameHeight_ = 0;  // a new window starts blank
   eventFd_ = -1;
   hidden_ = false;
   shown_ = nullptr;
@@ -244,21 +268,35 @@ void SdlWindow::present(const Picture& picture) {
   draw();
 }
 
-// Scales the picture (or its held look) into a texture of the size it takes on the screen and
-// copies that between black bars. The texture is made anew only when that size changes.
+// Scales the picture (or its held look) into the framebuffer, or into a texture that the
+// renderer copies, between black bars; only the rows under what changed are scaled again.
 void SdlWindow::draw() {
-  if (renderer_ == nullptr || shown_ == nullptr) return;
+  if (window_ == nullptr || shown_ == nullptr) return;
   spoke_ = true;
+  SDL_Surface* framebuffer = nullptr;
   int outputWidth = 0, outputHeight = 0;
-  if (sdl::api().GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
+  if (direct_) {
+    // SDL makes it anew, blank, after the window's size changed.
+    framebuffer = sdl::api().GetWindowSurface(window_);
+    if (framebuffer == nullptr) return;
+    outputWidth = framebuffer->w;
+    outputHeight = framebuffer->h;
+  } else if (renderer_ == nullptr ||
+             sdl::api().GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+    return;
+  }
   const Fitted fit = fitPicture(outputWidth, outputHeight);
   bool whole = false;
-  if (texture_ == nullptr || fit.width != scaler_.width() || fit.height != scaler_.height()) {
-    if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
-    texture_ = sdl::api().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                        SDL_TEXTUREACCESS_STREAMING, fit.width, fit.height);
-    if (texture_ == nullptr) return;
+  if (fit.width != scaler_.width() || fit.height != scaler_.height() ||
+      (!direct_ && texture_ == nullptr)) {
+    if (!direct_) {
+      if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
+      texture_ = sdl::api().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, fit.width, fit.height);
+      if (texture_ == nullptr) return;
+    }
     scaler_.resize(fit.width, fit.height);
+    sent_.reserve(static_cast<std::size_t>(fit.height / 2 + 1));  // runs of rows, with gaps
     whole = true;
   }
   const Picture* source = shown_;
@@ -266,40 +304,63 @@ void SdlWindow::draw() {
     drawHeld(*shown_, *heldLook_);
     source = heldLook_.get();
   }
-  // Only the rows under what changed are scaled again, each run of them into its own lock of
-  // the texture (a lock need not hold the texture's old pixels, so every locked row is written).
-  whole = whole || source != scaledFrom_;
-  scaledFrom_ = source;
-  // A frame that is kept gets only those runs again; any other is drawn whole, bars and all.
+  // A frame that is kept gets only the changed rows again; any other is drawn whole, bars and
+  // all. In the framebuffer that means scaling the whole picture again; a texture still holds it.
   const bool wholeFrame =
       !keepsFrame_ || whole || frameWidth_ != outputWidth || frameHeight_ != outputHeight;
+  whole = whole || source != scaledFrom_ || (direct_ && wholeFrame);
+  scaledFrom_ = source;
   frameWidth_ = frameHeight_ = 0;  // until this frame is drawn
   const SDL_Rect place{(outputWidth - fit.width) / 2, (outputHeight - fit.height) / 2, fit.width,
                        fit.height};
   // The bars are black; a picture that fills the output leaves none.
   if (wholeFrame && (fit.width != outputWidth || fit.height != outputHeight)) {
-    sdl::api().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    sdl::api().RenderClear(renderer_);
+    if (direct_) {
+      sdl::api().FillRect(framebuffer, nullptr, 0);
+    } else {
+      sdl::api().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      sdl::api().RenderClear(renderer_);
+    }
   }
+  // Each run of rows is scaled at its place in the framebuffer, or into its own lock of the
+  // texture (a lock need not hold the texture's old pixels, so every locked row is written).
   const std::vector<char>& redo = scaler_.rowsToRedo(*source, whole);
+  sent_.clear();
   for (int first = 0; first < fit.height; ++first) {
     if (!redo[static_cast<std::size_t>(first)]) continue;
     int last = first;
     while (last + 1 < fit.height && redo[static_cast<std::size_t>(last + 1)]) ++last;
     const SDL_Rect rows{0, first, fit.width, last - first + 1};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (sdl::api().LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
-    scaler_.scaleRows(*source, first, last, static_cast<std::uint32_t*>(pixels), pitch);
-    sdl::api().UnlockTexture(texture_);
-    if (!wholeFrame) {
-      const SDL_Rect onScreen{place.x, place.y + first, rows.w, rows.h};
-      sdl::api().RenderCopy(renderer_, texture_, &rows, &onScreen);
+    const SDL_Rect onScreen{place.x, place.y + first, rows.w, rows.h};
+    if (direct_) {
+      auto* at = static_cast<unsigned char*>(framebuffer->pixels) +
+                 static_cast<std::ptrdiff_t>(onScreen.y) * framebuffer->pitch +
+                 static_cast<std::ptrdiff_t>(onScreen.x) * 4;
+      scaler_.scaleRows(*source, first, last, reinterpret_cast<std::uint32_t*>(at),
+                        framebuffer->pitch);
+      sent_.push_back(onScreen);
+    } else {
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (sdl::api().LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
+      scaler_.scaleRows(*source, first, last, static_cast<std::uint32_t*>(pixels), pitch);
+      sdl::api().UnlockTexture(texture_);
+      if (!wholeFrame) sdl::api().RenderCopy(renderer_, texture_, &rows, &onScreen);
     }
     first = last;
   }
-  if (wholeFrame) sdl::api().RenderCopy(renderer_, texture_, nullptr, &place);
-  sdl::api().RenderPresent(renderer_);
+  if (direct_) {
+    // Only what changed goes to the display, unless it lost the window's pixels.
+    if (wholeFrame || sendWhole_) {
+      sdl::api().UpdateWindowSurface(window_);
+    } else if (!sent_.empty()) {
+      sdl::api().UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+    }
+  } else {
+    if (wholeFrame) sdl::api().RenderCopy(renderer_, texture_, nullptr, &place);
+    sdl::api().RenderPresent(renderer_);
+  }
+  sendWhole_ = false;
   frameWidth_ = outputWidth;
   frameHeight_ = outputHeight;
 }
@@ -357,6 +418,9 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
         case SDL_WINDOWEVENT_CLOSE:
           return WindowEvent::kClosed;
         case SDL_WINDOWEVENT_EXPOSED:
+          sendWhole_ = true;
+          draw();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           draw();
           break;

@@ -343,49 +343,84 @@ TEST_F(XvfbWindowTest, HeldKeyRepeats) {
   EXPECT_GE(downs, 3);
 }
 
+// The picture is drawn straight into the window's framebuffer, or, where the environment
+// chooses a renderer, through it: the cases below hold for both.
+const std::vector<std::string> kWaysToPresent[] = {{}, {"SDL_RENDER_DRIVER=software"}};
+
 // At 800 x 650 the picture shows 1:1; at 400 x 650 it is halved and centred between black bars
 // (400 x 325 from window row 162). Window rows run downward, picture rows upward.
 TEST_F(XvfbWindowTest, PictureIsUprightAndKeepsItsAspectWhenResized) {
-  Probe probe(display_);
-  ASSERT_TRUE(probe.running());
-  const Window w = findWindow();
-  ASSERT_NE(w, 0u) << probe.errors();
-  expectColours(w, {{100, 600, kRed}, {700, 50, kBlue}, {700, 600, kWhite}, {100, 50, kWhite}});
+  for (const auto& settings : kWaysToPresent) {
+    SCOPED_TRACE(settings.empty() ? "framebuffer" : settings[0]);
+    Probe probe(display_, settings);
+    ASSERT_TRUE(probe.running());
+    const Window w = findWindow();
+    ASSERT_NE(w, 0u) << probe.errors();
+    expectColours(w, {{100, 600, kRed}, {700, 50, kBlue}, {700, 600, kWhite}, {100, 50, kWhite}});
 
-  XResizeWindow(x_, w, 400, 650);
-  XFlush(x_);
-  expectColours(w, {{200, 50, kBlack},
-                    {200, 600, kBlack},
-                    {50, 162 + 300, kRed},
-                    {350, 162 + 25, kBlue},
-                    {350, 162 + 300, kWhite}});
+    XResizeWindow(x_, w, 400, 650);
+    XFlush(x_);
+    expectColours(w, {{200, 50, kBlack},
+                      {200, 600, kBlack},
+                      {50, 162 + 300, kRed},
+                      {350, 162 + 25, kBlue},
+                      {350, 162 + 300, kWhite}});
+  }
 }
 
 // A change to a few rows is shown with the rest as it was; after a resize that keeps the
 // picture's size the whole window is drawn anew, bars included.
 TEST_F(XvfbWindowTest, AChangedStripeShowsWithTheRestAsItWas) {
-  Probe probe(display_);
-  ASSERT_TRUE(probe.running());
-  const Window w = findWindow();
-  ASSERT_NE(w, 0u) << probe.errors();
-  expectColour(w, 100, 600, kRed);
-  ASSERT_TRUE(press(w, "s"));
-  ASSERT_EQ(probe.readLine(), "115");
-  expectColours(w, {{100, 649 - 105, kBlack},
-                    {700, 649 - 100, kBlack},
-                    {100, 649 - 99, kRed},
-                    {100, 649 - 110, kRed},
-                    {700, 50, kBlue},
-                    {100, 50, kWhite}});
+  for (const auto& settings : kWaysToPresent) {
+    SCOPED_TRACE(settings.empty() ? "framebuffer" : settings[0]);
+    Probe probe(display_, settings);
+    ASSERT_TRUE(probe.running());
+    const Window w = findWindow();
+    ASSERT_NE(w, 0u) << probe.errors();
+    expectColour(w, 100, 600, kRed);
+    ASSERT_TRUE(press(w, "s"));
+    ASSERT_EQ(probe.readLine(), "115");
+    expectColours(w, {{100, 649 - 105, kBlack},
+                      {700, 649 - 100, kBlack},
+                      {100, 649 - 99, kRed},
+                      {100, 649 - 110, kRed},
+                      {700, 50, kBlue},
+                      {100, 50, kWhite}});
 
-  XResizeWindow(x_, w, 900, 650);
-  XFlush(x_);
-  expectColours(w, {{20, 300, kBlack},
-                    {880, 300, kBlack},
-                    {150, 600, kRed},
-                    {150, 649 - 105, kBlack},
-                    {750, 50, kBlue},
-                    {150, 50, kWhite}});
+    XResizeWindow(x_, w, 900, 650);
+    XFlush(x_);
+    expectColours(w, {{20, 300, kBlack},
+                      {880, 300, kBlack},
+                      {150, 600, kRed},
+                      {150, 649 - 105, kBlack},
+                      {750, 50, kBlue},
+                      {150, 50, kWhite}});
+  }
+}
+
+// The server keeps no copy of what another window covered: uncovered, the part shows the
+// picture again, though the picture did not change.
+TEST_F(XvfbWindowTest, AnUncoveredPartShowsThePictureAgain) {
+  for (const auto& settings : kWaysToPresent) {
+    SCOPED_TRACE(settings.empty() ? "framebuffer" : settings[0]);
+    Probe probe(display_, settings);
+    ASSERT_TRUE(probe.running());
+    const Window w = findWindow();
+    ASSERT_NE(w, 0u) << probe.errors();
+    expectColour(w, 100, 600, kRed);
+
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(x_, w, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
+    const Window cover =
+        XCreateSimpleWindow(x_, DefaultRootWindow(x_), x, y, 400, 650, 0, 0, 0x00FF00);
+    XMapRaised(x_, cover);
+    XFlush(x_);
+    expectColour(DefaultRootWindow(x_), x + 100, y + 600, 0x00FF00);  // on the screen
+    XDestroyWindow(x_, cover);
+    XFlush(x_);
+    expectColours(w, {{100, 600, kRed}, {100, 50, kWhite}});
+  }
 }
 
 TEST_F(XvfbWindowTest, WindowOpensAgainAfterClosing) {
