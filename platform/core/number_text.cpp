@@ -51,7 +51,27 @@ void formatFixed(double x, int width, int decimals, char* s, std::size_t capacit
   // into the buffer; what does not fit is cut. Negative ones mean none (printf would read a
   // negative width as left-aligned).
   if (capacity == 0) return;
-  std::snprintf(s, capacity, "%*.*f", std::max(width, 0), std::max(decimals, 0), x);
+  width = std::max(width, 0);
+  decimals = std::max(decimals, 0);
+#ifndef __EMSCRIPTEN__
+  // A number of a few dozen digits (a score written at every step of a game) without printf's
+  // reading of its format: both write the exact value rounded half to even, the same digits.
+  if (std::isfinite(x)) {
+    char digits[64];
+    const std::to_chars_result made =
+        std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, decimals);
+    if (made.ec == std::errc()) {
+      const int length = static_cast<int>(made.ptr - digits);
+      const int blanks = std::max(width - length, 0);
+      std::size_t n = 0;
+      for (int i = 0; i < blanks && n + 1 < capacity; ++i) s[n++] = ' ';
+      for (int i = 0; i < length && n + 1 < capacity; ++i) s[n++] = digits[i];
+      s[n] = 0;
+      return;
+    }
+  }
+#endif
+  std::snprintf(s, capacity, "%*.*f", width, decimals, x);
 }
 
 void formatInteger(std::int32_t v, char* s, std::size_t capacity) {

@@ -1,9 +1,10 @@
 // number_text_fuzz.cpp - number text both ways. Any double in any width and number of decimals
 // the operation takes (16 bits each) is formatted within its buffer; a text that fits reads back
-// to within half a unit of its last decimal. Any bytes parse to NaN or to what strtod reads from
-// the same number with a point.
+// to within half a unit of its last decimal, and is the text printf writes. Any bytes parse to NaN
+// or to what strtod reads from the same number with a point.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -20,6 +21,10 @@ void roundTrip(double x, std::int16_t width, std::int16_t decimals, std::size_t 
   if (capacity == 0) return;
   const std::string text(buffer.data());
   fuzz::check(text.size() < capacity, "text longer than its buffer");
+  std::vector<char> printed(capacity);
+  std::snprintf(printed.data(), capacity, "%*.*f", width < 0 ? 0 : width,
+                decimals < 0 ? 0 : decimals, x);
+  fuzz::check(text == printed.data(), "written otherwise than printf", text.substr(0, 100));
   if (!std::isfinite(x)) return;
   // The whole text when it fits: one byte is left free.
   if (text.size() + 1 == capacity) return;

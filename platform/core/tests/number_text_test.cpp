@@ -1,11 +1,14 @@
 // number_text_test.cpp - numbers to text and back in fixed buffers, the console text of a
 // headless run, and the time of day with --clock.
+#include "platform/core/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/tests/support.h"
 
@@ -88,6 +91,34 @@ TEST(FloatStrF, AnyWidthAndDecimalsAreWrittenInFullAndReadBack) {
     const double back = Float_Val(s.text);
     EXPECT_LE(std::abs(back - c.x), 0.5 * std::pow(10.0, -c.k) + std::abs(c.x) * 1e-16)
         << s.text << " read back as " << back;
+  }
+}
+
+// The same text as printf for numbers of every size, halves that round to even, signed zero,
+// the smallest ones, infinities and NaN, in narrow and wide fields, cut to small buffers.
+TEST(FloatStrF, WritesWhatPrintfWrites) {
+  std::vector<double> numbers = {0.0,      -0.0,      0.5,    1.5,       2.5,   -2.5,
+                                 0.125,    1e-5,      5e-324, -1e-310,   1e15,  1e16 + 2,
+                                 1.7e308,  -4.2e25,   1234.5, 99999.95,  0.045, 1.0 / 3,
+                                 INFINITY, -INFINITY, NAN,    12345678.9};
+  std::uint64_t seed = 42;
+  for (int i = 0; i < 300; ++i) {  // scores and voltages as floats, and any double
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;
+    numbers.push_back(static_cast<float>(unit * 10000.0) * (i % 2 == 0 ? 1 : -1));
+    numbers.push_back(unit * std::pow(10.0, static_cast<int>(seed % 60) - 30));
+  }
+  for (double x : numbers) {
+    for (int k : {0, 1, 2, 3, 5, 9, 17, 40}) {
+      for (int n : {0, 5, 12, 70}) {
+        for (std::size_t capacity : {std::size_t{6}, std::size_t{200}}) {
+          char got[200], want[200];
+          platform::formatFixed(x, n, k, got, capacity);
+          std::snprintf(want, capacity, "%*.*f", n, k, x);
+          ASSERT_STREQ(got, want) << x << " " << n << " " << k << " in " << capacity;
+        }
+      }
+    }
   }
 }
 
