@@ -268,6 +268,22 @@ class XvfbWindowTest : public ::testing::Test {
     EXPECT_EQ(probe.errors(), "");
   }
 
+  // Runs `check` with a probe and its window, once for each way the picture reaches the
+  // screen: straight into the window's framebuffer, and through a renderer the environment
+  // chooses.
+  template <typename Check>
+  void eachWayToPresent(Check check) {
+    for (const char* setting : {"", "SDL_RENDER_DRIVER=software"}) {
+      SCOPED_TRACE(*setting != 0 ? setting : "framebuffer");
+      Probe probe(display_,
+                  *setting != 0 ? std::vector<std::string>{setting} : std::vector<std::string>{});
+      ASSERT_TRUE(probe.running());
+      const Window w = findWindow();
+      ASSERT_NE(w, 0u) << probe.errors();
+      check(probe, w);
+    }
+  }
+
   void pressCloseButton(Window w) { platform::testing::pressCloseButton(x_, w); }
 
   // The window's title as the window manager reads it (UTF-8).
@@ -343,19 +359,10 @@ TEST_F(XvfbWindowTest, HeldKeyRepeats) {
   EXPECT_GE(downs, 3);
 }
 
-// The picture is drawn straight into the window's framebuffer, or, where the environment
-// chooses a renderer, through it: the cases below hold for both.
-const std::vector<std::string> kWaysToPresent[] = {{}, {"SDL_RENDER_DRIVER=software"}};
-
 // At 800 x 650 the picture shows 1:1; at 400 x 650 it is halved and centred between black bars
 // (400 x 325 from window row 162). Window rows run downward, picture rows upward.
 TEST_F(XvfbWindowTest, PictureIsUprightAndKeepsItsAspectWhenResized) {
-  for (const auto& settings : kWaysToPresent) {
-    SCOPED_TRACE(settings.empty() ? "framebuffer" : settings[0]);
-    Probe probe(display_, settings);
-    ASSERT_TRUE(probe.running());
-    const Window w = findWindow();
-    ASSERT_NE(w, 0u) << probe.errors();
+  eachWayToPresent([&](Probe&, Window w) {
     expectColours(w, {{100, 600, kRed}, {700, 50, kBlue}, {700, 600, kWhite}, {100, 50, kWhite}});
 
     XResizeWindow(x_, w, 400, 650);
@@ -365,18 +372,13 @@ TEST_F(XvfbWindowTest, PictureIsUprightAndKeepsItsAspectWhenResized) {
                       {50, 162 + 300, kRed},
                       {350, 162 + 25, kBlue},
                       {350, 162 + 300, kWhite}});
-  }
+  });
 }
 
 // A change to a few rows is shown with the rest as it was; after a resize that keeps the
 // picture's size the whole window is drawn anew, bars included.
 TEST_F(XvfbWindowTest, AChangedStripeShowsWithTheRestAsItWas) {
-  for (const auto& settings : kWaysToPresent) {
-    SCOPED_TRACE(settings.empty() ? "framebuffer" : settings[0]);
-    Probe probe(display_, settings);
-    ASSERT_TRUE(probe.running());
-    const Window w = findWindow();
-    ASSERT_NE(w, 0u) << probe.errors();
+  eachWayToPresent([&](Probe& probe, Window w) {
     expectColour(w, 100, 600, kRed);
     ASSERT_TRUE(press(w, "s"));
     ASSERT_EQ(probe.readLine(), "115");
@@ -395,20 +397,14 @@ TEST_F(XvfbWindowTest, AChangedStripeShowsWithTheRestAsItWas) {
                       {150, 649 - 105, kBlack},
                       {750, 50, kBlue},
                       {150, 50, kWhite}});
-  }
+  });
 }
 
 // The server keeps no copy of what another window covered: uncovered, the part shows the
 // picture again, though the picture did not change.
 TEST_F(XvfbWindowTest, AnUncoveredPartShowsThePictureAgain) {
-  for (const auto& settings : kWaysToPresent) {
-    SCOPED_TRACE(settings.empty() ? "framebuffer" : settings[0]);
-    Probe probe(display_, settings);
-    ASSERT_TRUE(probe.running());
-    const Window w = findWindow();
-    ASSERT_NE(w, 0u) << probe.errors();
+  eachWayToPresent([&](Probe&, Window w) {
     expectColour(w, 100, 600, kRed);
-
     int x = 0, y = 0;
     Window child;
     XTranslateCoordinates(x_, w, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
@@ -420,7 +416,7 @@ TEST_F(XvfbWindowTest, AnUncoveredPartShowsThePictureAgain) {
     XDestroyWindow(x_, cover);
     XFlush(x_);
     expectColours(w, {{100, 600, kRed}, {100, 50, kWhite}});
-  }
+  });
 }
 
 TEST_F(XvfbWindowTest, WindowOpensAgainAfterClosing) {
