@@ -143,9 +143,7 @@ std::uint16_t Picture::holder(int left, int bottom, int right, int top, int firs
   return found;
 }
 
-std::uint16_t Picture::dropCovered(int left, int bottom, int right, int top, int firstCell,
-                                   int lastCell) {
-  std::uint16_t same = kNone;
+void Picture::dropCovered(int left, int bottom, int right, int top, int firstCell, int lastCell) {
   const unsigned cellsInside = (2u << lastCell) - (1u << firstCell);
   const int lastRow = top > bottom && flat_[top] == 0 ? top - 1 : top;
   for (int y = bottom;;) {
@@ -165,12 +163,7 @@ std::uint16_t Picture::dropCovered(int left, int bottom, int right, int top, int
         Waiting& w = pool_[*link];
         const Edges& e = w.edges;
         if (e.left >= left && e.right <= right && e.top <= top) {
-          if (e.left == left && e.right == right && e.top == top && y == bottom) {
-            same = *link;
-            link = &w.next;
-          } else {
-            unlink(link, y, cell);
-          }
+          unlink(link, y, cell);
           continue;
         }
         const Edges& in = w.inner;
@@ -182,7 +175,6 @@ std::uint16_t Picture::dropCovered(int left, int bottom, int right, int top, int
     }
     if (++y > lastRow) break;
   }
-  return same;
 }
 
 void Picture::placeRect(int left, int bottom, int right, int top, Pixel colour) {
@@ -200,7 +192,6 @@ void Picture::placeRect(int left, int bottom, int right, int top, Pixel colour) 
   if (!insideLast) {
     bool sameEdges = false;
     const std::uint16_t h = holder(left, bottom, right, top, firstCell, sameEdges);
-    std::uint16_t same = sameEdges ? h : kNone;
     if (h != kNone && !sameEdges && free_ != kNone) {
       // Inside a waiting one with the same bottom row (a disc put where its place was
       // cleared): it waits as that one's child, and what it covers waits on (covered, it costs
@@ -214,17 +205,17 @@ void Picture::placeRect(int left, int bottom, int right, int top, Pixel colour) 
       ++waiting_;
       return;
     }
-    if (h == kNone) same = dropCovered(left, bottom, right, top, firstCell, lastCell);
-    if (same != kNone) {
+    if (h == kNone) dropCovered(left, bottom, right, top, firstCell, lastCell);
+    if (sameEdges) {
       // A waiting one with the same edges (the same place cleared again) takes this one's
       // colour and becomes the newest, instead of being freed for this one; what waited
       // inside it and would be painted after it goes.
-      Waiting& w = pool_[same];
+      Waiting& w = pool_[h];
       w.colour = colour;
       w.number = drawn_++;
       w.inner = kNoRectangle;
-      dropChildren(same);
-      lastIndex_ = same;
+      dropChildren(h);
+      lastIndex_ = h;
       return;
     }
   }

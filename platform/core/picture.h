@@ -177,9 +177,9 @@ class Picture {
   void paintOldest();
   // fillRect for a rectangle that does not wait with the one before.
   void placeRect(int left, int bottom, int right, int top, Pixel colour);
-  // Drops the waiting rectangles inside the given one; firstCell..lastCell are its cells.
-  // Returns the one it keeps instead, with the same edges, or kNone.
-  std::uint16_t dropCovered(int left, int bottom, int right, int top, int firstCell, int lastCell);
+  // Drops the waiting rectangles inside the given one; firstCell..lastCell are its cells. None
+  // has its edges (holder() finds such a one first).
+  void dropCovered(int left, int bottom, int right, int top, int firstCell, int lastCell);
   // Takes the rectangle at *link out of the list of row y and `cell`, with its children.
   void unlink(std::uint16_t* link, int y, int cell) const;
   // Frees rectangle i's children.

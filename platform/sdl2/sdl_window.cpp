@@ -289,14 +289,15 @@ void SdlWindow::draw() {
   bool whole = false;
   if (fit.width != scaler_.width() || fit.height != scaler_.height() ||
       (!direct_ && texture_ == nullptr)) {
-    if (!direct_) {
+    if (direct_) {
+      sent_.reserve(static_cast<std::size_t>(fit.height / 2 + 1));  // runs of rows, with gaps
+    } else {
       if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
       texture_ = sdl::api().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                           SDL_TEXTUREACCESS_STREAMING, fit.width, fit.height);
       if (texture_ == nullptr) return;
     }
     scaler_.resize(fit.width, fit.height);
-    sent_.reserve(static_cast<std::size_t>(fit.height / 2 + 1));  // runs of rows, with gaps
     whole = true;
   }
   const Picture* source = shown_;
@@ -462,12 +463,12 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
 }  // namespace
 
 std::unique_ptr<WindowBackend> makeSdlWindow(bool mute) {
+  // Both change the environment: here, before any thread runs.
+  if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) sdl::useShortComposeTable();
   // Without a session bus, SDL's look for an input method server would have the bus library
   // start one: a fork of the whole process and a search of PATH for dbus-launch, a tenth of the
   // start-up (and, where it is installed, a bus daemon left behind). A session has its bus in
-  // the environment or at the user's runtime directory, and then it is used. Set here, before
-  // any thread runs.
-  if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) sdl::useShortComposeTable();
+  // the environment or at the user's runtime directory, and then it is used.
   if (!isSet("DBUS_SESSION_BUS_ADDRESS")) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat bus;
