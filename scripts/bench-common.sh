@@ -174,5 +174,15 @@ expect_end() {
   [ "$status" -eq 0 ]
 }
 
+# Waits for the window titled $1 of the program $pid to show and sets $window to it; ends the
+# benchmark when the program ends first.
+find_window() {
+  window=""
+  while [ -z "$window" ]; do
+    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
+    kill -0 "$pid" 2>/dev/null || { echo "bench: $1 ended at start-up" >&2; exit 1; }
+  done
+}
+
 # Real key presses into the window $window.
 press() { xdotool windowfocus --sync "$window" key --clearmodifiers "$@" >/dev/null; }

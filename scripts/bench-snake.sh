@@ -66,11 +66,7 @@ window_figures() {
   t0=$(now_us)
   SDL_AUDIODRIVER=dummy "$snake" &
   pid=$!
-  window=""
-  while [ -z "$window" ]; do
-    window=$(xdotool search --name '^snake$' 2>/dev/null | head -1 || true)
-    kill -0 "$pid" 2>/dev/null || { echo "bench: snake ended at start-up" >&2; exit 1; }
-  done
+  find_window snake
   t1=$(now_us)
   # The window shows at open; the menu follows at once and is presented before the key wait, so
   # the process falls idle once it is on screen.

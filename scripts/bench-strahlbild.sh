@@ -43,11 +43,7 @@ start_up_window "the title page" "$strahlbild" --mute
 
 "$strahlbild" --mute &
 pid=$!
-window=""
-while [ -z "$window" ]; do
-  window=$(xdotool search --name '^strahlbild$' 2>/dev/null | head -1 || true)
-  kill -0 "$pid" 2>/dev/null || { echo "bench: strahlbild ended at start-up" >&2; exit 1; }
-done
+find_window strahlbild
 
 idle "title page" 3
 press Return
