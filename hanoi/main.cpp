@@ -1,6 +1,6 @@
 // main.cpp - the process entry of hanoi: the platform's start-up sequence around ProgMain.
 #include "hanoi/hanoi.h"
-#include "platform/entry.h"
+#include "platform/platform.h"
 
 namespace {
 

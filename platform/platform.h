@@ -9,8 +9,8 @@
 // Nothing here throws for bad arguments: drawing off the picture is clipped silently and colour
 // components above 255 (below 0) show as 255 (0). Key waits may leave the program when the user
 // closes the window or a headless key script is used up; that is done by the platform through
-// platform::ProgramExit, which the process entry (platform/entry.h) catches. The key codes the
-// programs compare with are platform::key (platform/core/keys.h).
+// platform::ProgramExit, which the process entry (platform::runProgram, below) catches. The key
+// codes the programs compare with are platform::key (platform/core/keys.h).
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,7 @@
 #include "platform/core/console_gather.h"
 #include "platform/core/keys.h"
 #include "platform/core/number_text.h"
+#include "platform/core/program_exit.h"
 
 namespace platform {
 
@@ -162,3 +163,21 @@ HWND GetActiveWindow();
 BOOL ShowWindow(HWND window, int command);
 // Queues a short warning tone and returns at once.
 BOOL MessageBeep(UINT type);
+
+// ---- The process entry --------------------------------------------------------------------
+
+namespace platform {
+
+// What --help tells about a program, in German and UTF-8: one line saying what it does, and its
+// keys, one a line ("  Enter   what it does").
+struct ProgramHelp {
+  const char* summary = "";
+  const char* keys = "";
+};
+
+// The start-up sequence: IOManage_CreateApp, Param_Parse, IOManage_RunApp and, only when that
+// reports 1, progMain; then IOManage_EndApp. Returns the process exit status.
+int runProgram(const char* name, int argc, char** argv, void (*progMain)(),
+               const ProgramHelp& help = {});
+
+}  // namespace platform

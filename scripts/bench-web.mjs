@@ -17,8 +17,8 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 
-import { kFlags } from "../platform/web/tests/browser.mjs";
-import { serve } from "../platform/web/tests/server.mjs";
+import { kFlags } from "../platform/backends/web/tests/browser.mjs";
+import { serve } from "../platform/backends/web/tests/server.mjs";
 
 const require = createRequire(resolve(process.env.WEB_TEST_PREFIX, "package.json"));
 const { chromium } = require("playwright-core");

@@ -12,5 +12,5 @@ if [ ! -f build/web/index.html ]; then
   echo "bench: no web edition in build/web: run 'make web' first" >&2
   exit 1
 fi
-platform/web/tests/npm-install.sh "$build/web-tests"
+platform/backends/web/tests/npm-install.sh "$build/web-tests"
 WEB_SITE=$PWD/build/web WEB_TEST_PREFIX=$(realpath "$build/web-tests") exec node scripts/bench-web.mjs

@@ -1,29 +1,47 @@
 #!/usr/bin/env bash
-# Checks the include graph of the sources against the layers, lowest first:
-#   platform/core/                          includes only platform/core/
-#   platform/{headless,terminal,sdl2,web}/  platform/core/ and its own folder
-#   platform/*.{h,cpp}                      platform/core/, the backends, platform/ itself
-#   platform/testing/ platform/fuzz/        everything of the platform
-#   snake/ hanoi/ strahlbild/               platform/platform.h, platform/entry.h, own folder
-# Tests (any tests/ folder) and build tools (platform/tools/) may use every layer below them.
-# Prints each edge that points upward or sideways and exits 1 when there is one.
+# Checks the sources against the layers of the platform, lowest first:
+#   platform/os/os.h                 the operating-system interface: no other platform header
+#   platform/os/SYSTEM/              its implementation for one system: os.h and its own folder
+#   platform/core/                   core/ and os.h; no system header, no system call
+#   platform/backends/NAME/          core/, os.h and its own folder, for each backend NAME that
+#                                    platform/backends/backends.txt names (and only those)
+#   platform/backends/*.h            the backend table: core/ and the backends
+#   platform/platform.h, ops/        core/, os.h, the backend table, platform.h and ops/
+#   platform/testing/ fuzz/ tools/   every part of the platform
+#   snake/ hanoi/ strahlbild/        platform/platform.h and their own folder
+# Tests (any tests/ folder) may use every layer below them.
+# Prints each thing out of place and exits 1 when there is one.
 # With --graph, prints every edge between folders (from -> to) instead.
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 [ "${1:-}" = --graph ] && top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+bad=0
+
+# The backends of the table, and the folders that are there: each must be the other.
+mapfile -t backends < <(grep -E '^[a-z]' platform/backends/backends.txt | awk '{print $1}')
+for folder in platform/backends/*/; do
+  name=$(basename "$folder")
+  if ! printf '%s\n' "${backends[@]}" | grep -qx "$name"; then
+    echo "layer: $folder is not in platform/backends/backends.txt"
+    bad=1
+  fi
+done
+for name in "${backends[@]}"; do
+  [ -f "platform/backends/$name/$name.h" ] || {
+    echo "layer: backend $name has no platform/backends/$name/$name.h"
+    bad=1
+  }
+done
 
 folder_of() {  # the layer folder of a path
   case $1 in
-    platform/core/*) echo platform/core ;;
-    platform/headless/*) echo platform/headless ;;
-    platform/terminal/*) echo platform/terminal ;;
-    platform/sdl2/*) echo platform/sdl2 ;;
-    platform/web/*) echo platform/web ;;
-    platform/testing/*) echo platform/testing ;;
-    platform/tools/*) echo platform/tools ;;
-    platform/fuzz/*) echo platform/fuzz ;;
-    platform/*) echo platform ;;
+    platform/os/os.h) echo platform/os ;;
+    platform/os/*/*) local rest=${1#platform/os/}; echo "platform/os/${rest%%/*}" ;;
+    platform/backends/*/*) local rest=${1#platform/backends/}; echo "platform/backends/${rest%%/*}" ;;
+    platform/backends/*) echo platform/backends ;;
+    platform/platform.h | platform/ops/*) echo platform/ops ;;
+    platform/*/*) local rest=${1#platform/}; echo "platform/${rest%%/*}" ;;
     */*) echo "${1%%/*}" ;;
     *) echo . ;;
   esac
@@ -32,19 +50,21 @@ folder_of() {  # the layer folder of a path
 allowed() {  # allowed FROM-FOLDER INCLUDED-PATH
   local from=$1 to=$2 target
   target=$(folder_of "$to")
+  [ "$target" = "$from" ] && return 0
   case $from in
-    platform/core) [ "$target" = platform/core ] ;;
-    platform/headless | platform/terminal | platform/sdl2 | platform/web)
-      [ "$target" = platform/core ] || [ "$target" = "$from" ] ;;
-    platform) case $target in platform/testing | platform/tools | platform/fuzz) false ;; platform*) true ;; *) false ;; esac ;;
+    platform/os) false ;;
+    platform/os/*) [ "$target" = platform/os ] ;;
+    platform/core) [ "$target" = platform/os ] ;;
+    platform/backends/*) [ "$target" = platform/core ] || [ "$target" = platform/os ] ;;
+    platform/backends) case $target in platform/core | platform/backends/*) true ;; *) false ;; esac ;;
+    platform/ops)
+      case $target in platform/core | platform/os) true ;; *) [ "$to" = platform/backends/backend_table.h ] ;; esac ;;
     platform/testing | platform/tools | platform/fuzz) case $target in platform*) true ;; *) false ;; esac ;;
-    snake | hanoi | strahlbild)
-      [ "$to" = platform/platform.h ] || [ "$to" = platform/entry.h ] || [ "$target" = "$from" ] ;;
+    snake | hanoi | strahlbild) [ "$to" = platform/platform.h ] ;;
     *) true ;;
   esac
 }
 
-bad=0
 declare -A edges=()
 while IFS= read -r line; do
   file=${line%%:*}
@@ -59,9 +79,22 @@ while IFS= read -r line; do
 done < <(git ls-files -co --exclude-standard -- '*.cpp' '*.h' | grep -v '^build/' |
          xargs grep -HE '^\s*#\s*include\s+"' || true)
 
-# A core file must not see a backend library's header either.
-if git ls-files -co --exclude-standard -- 'platform/core/*.cpp' 'platform/core/*.h' |
-   grep -v /tests/ | xargs grep -HnE '^\s*#\s*include\s+<(SDL|X11/|emscripten)' ; then
+# The core reaches the system only through os.h: no system or backend library header, and no
+# call of the system's own functions.
+core_files=$(git ls-files -co --exclude-standard -- 'platform/core/*.cpp' 'platform/core/*.h' |
+             grep -v /tests/ || true)
+system_headers='unistd\.h|termios\.h|signal\.h|csignal|poll\.h|fcntl\.h|sys/|dirent\.h|pthread\.h|time\.h|errno\.h|windows\.h|SDL|X11/|emscripten'
+if grep -HnE "^\s*#\s*include\s*<($system_headers)" $core_files; then
+  echo "layer: a system header in platform/core (use platform/os/os.h)"
+  bad=1
+fi
+# Names that only the system has, anywhere; names that are also common words (poll, write),
+# when called as the system's (::write, std::signal).
+system_calls='isatty|getenv|setenv|unsetenv|sigaction|sigprocmask|fcntl|ioctl|clock_gettime|clock_nanosleep|nanosleep|usleep|fstat|lstat|readlink|dup2|fork|execvp?|pthread_[a-z_]+|localtime_r|tcgetattr|tcsetattr|getpid|mmap|fileno|emscripten_[a-z_]+'
+common_calls='open|read|write|close|poll|select|unlink|stat|access|signal|raise|sleep|kill|dup|pipe|system'
+if grep -HnE "(^|[^A-Za-z0-9_.>])(::)?($system_calls)\s*\(|(^|[^A-Za-z0-9_:]|std)::($common_calls)\s*\(" $core_files |
+   grep -vE '^[^:]+:[0-9]+:\s*//'; then
+  echo "layer: a system call in platform/core (use platform/os/os.h)"
   bad=1
 fi
 

@@ -1,7 +1,7 @@
 // web-pictures.mjs - the README's pictures of the web edition: each program's page in chromium.
 // scripts/web-pictures.sh runs it.
-import { launch, pressKeys, settle } from "../platform/web/tests/browser.mjs";
-import { serve } from "../platform/web/tests/server.mjs";
+import { launch, pressKeys, settle } from "../platform/backends/web/tests/browser.mjs";
+import { serve } from "../platform/backends/web/tests/server.mjs";
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 

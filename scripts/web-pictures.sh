@@ -7,5 +7,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-platform/web/tests/npm-install.sh "$build/web-tests"
+platform/backends/web/tests/npm-install.sh "$build/web-tests"
 WEB_SITE=$PWD/build/web WEB_TEST_PREFIX=$(realpath "$build/web-tests") node scripts/web-pictures.mjs

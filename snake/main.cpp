@@ -1,5 +1,5 @@
 // main.cpp - the process entry of snake: the platform's start-up sequence around ProgMain.
-#include "platform/entry.h"
+#include "platform/platform.h"
 #include "snake/snake.h"
 
 namespace {

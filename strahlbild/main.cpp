@@ -1,5 +1,5 @@
 // main.cpp - process entry of strahlbild: the platform's start-up sequence around ProgMain.
-#include "platform/entry.h"
+#include "platform/platform.h"
 #include "strahlbild/strahlbild.h"
 
 namespace {

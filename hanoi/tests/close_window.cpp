@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl2/tests/close_button.h"
+#include "platform/backends/sdl2/tests/close_button.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 //
 // The core keeps the picture, the text cursor, the key queue and the clock; a backend only
 // shows, reads and sounds, and reports what happened as a value: the runtime decides what it
-// means for the program. Backends are picked at run time: sdl2/ (a real window), terminal/
-// (the user's terminal, or plain streams), headless/ (nothing shown), web/ (the browser).
+// means for the program. Backends are picked at run time from the table in
+// platform/backends/backends.txt.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +38,8 @@ class WindowBackend {
   // Shows the picture held (dimmed, "Angehalten") or as it is, and says so in the title. The
   // runtime holds a program that has only the window while its window is away.
   virtual void showHeld(bool) {}
+  // Called once when the program has ended, with its exit status (a page offers a restart).
+  virtual void programEnded(int) {}
   // A descriptor that becomes readable when the window has events, so that a wait on the
   // console can wake for them too; -1 when there is none.
   virtual int eventFd() const { return -1; }

@@ -5,7 +5,6 @@
 // jumps forward: no long bursts; a shorter lag is made up by working on without sleeping.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 namespace platform {
@@ -32,9 +31,6 @@ class PacingClock {
   std::int64_t virtualNs() const {
     return static_cast<std::int64_t>(virtualNs_ < kMaxNs ? virtualNs_ : kMaxNs);
   }
-  static std::int64_t realNs();
-  // The same clock, read cheaply to a few ms: how often a poll loop looks at its input.
-  static std::int64_t coarseNs();
 
  private:
   static constexpr double kMaxNs = 4e18;

@@ -9,8 +9,8 @@
 
 #include "platform/core/cp1252.h"
 #include "platform/core/messages.h"
-#include "platform/core/options.h"
 #include "platform/core/utf8.h"
+#include "platform/os/os.h"
 
 namespace platform {
 namespace {
@@ -90,7 +90,7 @@ std::optional<std::string> parseKeyScript(const std::string& text, std::vector<S
       if (!n) return bad(word);
       out.push_back({ScriptItem::Kind::kWait, {}, *n, {}});
     } else if (colon != std::string::npos && word.size() > 1 && head == "shot") {
-      if (int problem = writeProblem(tail))
+      if (int problem = os::writeProblem(tail))
         return "In " + shown(tail) + " kann nicht geschrieben werden (" + reasonText(problem) +
                ").";
       out.push_back({ScriptItem::Kind::kShot, {}, 0, tail});

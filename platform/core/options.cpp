@@ -1,16 +1,13 @@
 // options.cpp - parsing of the command line; every message is German and names the option.
 #include "platform/core/options.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/core/key_script.h"
 #include "platform/core/messages.h"
+#include "platform/os/os.h"
 
 namespace platform {
 
@@ -25,56 +22,18 @@ std::optional<int> parseClock(const std::string& text) {
   return h * 3600 + m * 60 + s;
 }
 
-int writeProblem(const std::string& path) {
-  if (path.empty()) return ENOENT;
-  struct stat found {};
-  if (::stat(path.c_str(), &found) == 0) {
-    if (S_ISDIR(found.st_mode)) return EISDIR;
-    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
-  }
-  if (errno != ENOENT) return errno;
-  std::string::size_type slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
-}
-
 std::optional<std::string> readKeyFile(const std::string& path, std::string& text) {
   const std::string named = "Die Tastendatei " + shown(path);
-  auto unreadable = [&](int errnum) {
-    return named + " l\u00E4sst sich nicht lesen: " + reasonText(errnum) + ".";
-  };
-  // Not blocking: a FIFO or a terminal is refused below, never waited for.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return unreadable(errno);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat found {};
-  if (::fstat(fd, &found) != 0) return unreadable(errno);
-  if (S_ISDIR(found.st_mode)) return unreadable(EISDIR);
-  if (!S_ISREG(found.st_mode)) return named + " ist keine gew\u00F6hnliche Datei.";
-  const std::string tooBig = named + " ist gr\u00F6\u00DFer als 1 MB.";
-  if (found.st_size > kKeyFileLimit) return tooBig;
-  // Read one byte past the limit: a file that grows meanwhile is still caught.
-  text.assign(static_cast<std::size_t>(kKeyFileLimit) + 1, '\0');
-  std::size_t length = 0;
-  while (length < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      text.clear();
-      return unreadable(errno);
-    }
-    length += static_cast<std::size_t>(n);
+  switch (const int problem = os::readRegularFile(path, kKeyFileLimit, text)) {
+    case 0:
+      return std::nullopt;
+    case os::kNotRegularFile:
+      return named + " ist keine gew\u00F6hnliche Datei.";
+    case os::kFileTooLarge:
+      return named + " ist gr\u00F6\u00DFer als 1 MB.";
+    default:
+      return named + " l\u00E4sst sich nicht lesen: " + reasonText(problem) + ".";
   }
-  text.resize(length);
-  if (length > static_cast<std::size_t>(kKeyFileLimit)) {
-    text.clear();
-    return tooBig;
-  }
-  return std::nullopt;
 }
 
 std::optional<std::string> parseOptions(int argc, const char* const* argv, Options& out) {
@@ -121,11 +80,11 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv, Optio
       out.haveKeys = true;
     } else if (option == "--screenshot") {
       if (!needValue()) return missing();
-      if (int problem = writeProblem(value)) return cannotWrite(problem);
+      if (int problem = os::writeProblem(value)) return cannotWrite(problem);
       out.screenshot = value;
     } else if (option == "--text-log") {
       if (!needValue()) return missing();
-      if (int problem = writeProblem(value)) return cannotWrite(problem);
+      if (int problem = os::writeProblem(value)) return cannotWrite(problem);
       out.textLog = value;
     } else if (option == "--clock") {
       if (!needValue()) return missing();

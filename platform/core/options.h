@@ -30,13 +30,9 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv, Optio
 // "HH:MM:SS" to seconds since midnight.
 std::optional<int> parseClock(const std::string& text);
 
-// 0 when a file could be written at path (no folder there, and its folder exists and is
-// writable), else the errno that says why not.
-int writeProblem(const std::string& path);
-
 // A key file: a regular, readable file of at most kKeyFileLimit bytes. Its text into `text`;
 // on failure the German message (one line).
-inline constexpr long long kKeyFileLimit = 1 << 20;
+inline constexpr std::size_t kKeyFileLimit = 1 << 20;
 std::optional<std::string> readKeyFile(const std::string& path, std::string& text);
 
 }  // namespace platform

@@ -26,8 +26,8 @@ bool writeScreenshot(const std::string& path) {
 #else
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/os/os.h"
 
 namespace platform {
 namespace {
@@ -109,14 +109,13 @@ bool writeScreenshot(const std::string& path) {
       ok = false;
       target.errnum = errno;
     }
-    struct stat written {};
-    const bool regular = ::fstat(fileno(target.file), &written) == 0 && S_ISREG(written.st_mode);
+    const bool regular = os::writesRegularFile(target.file);
     if (std::fclose(target.file) != 0 && ok) {
       ok = false;
       target.errnum = errno;
     }
     // A cut-off picture is no picture: it goes (a device such as /dev/full stays, of course).
-    if (!ok && regular) ::unlink(path.c_str());
+    if (!ok && regular) std::remove(path.c_str());
   }
   if (!ok) {
     rt.outputFailed = true;

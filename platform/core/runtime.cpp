@@ -5,13 +5,12 @@
 // work loop only looks at the queue and, at most once per ms, pumps the backends' events.
 #include "platform/core/runtime.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/core/cp1252.h"
 #include "platform/core/messages.h"
+#include "platform/os/os.h"
 
 namespace platform {
 namespace {
@@ -156,7 +155,7 @@ Key scriptReadKey() {
 // Called by the pacing clock before it sleeps.
 void beforePacingSleep() {
   Runtime& rt = runtime();
-  std::int64_t now = PacingClock::realNs();
+  std::int64_t now = os::monotonicNs();
   rt.lastPumpNs = now;
   rt.pollStride = rt.pollsUntilLook = 1;
   frameWork(now);
@@ -168,14 +167,6 @@ void beforePacingSleep() {
 void noteLogError() {
   Runtime& rt = runtime();
   if (std::ferror(rt.textLog)) rt.textLogError = errno != 0 ? errno : EIO;
-}
-
-// The name of the file behind standard output, for a message; empty when unknown.
-std::string standardOutputName() {
-  char path[512];
-  const ssize_t n = ::readlink("/proc/self/fd/1", path, sizeof path);
-  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path || path[0] != '/') return {};
-  return std::string(path, static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -256,7 +247,7 @@ void checkConsoleOutput(bool mayEnd) {
   // A closed pipe (the reader, say `head`, has all it wants) is a quiet end.
   if (error != EPIPE) {
     rt.outputFailed = true;
-    std::string name = error == EBADF ? std::string() : standardOutputName();
+    std::string name = error == EBADF ? std::string() : os::standardOutputName();
     if (!name.empty()) name = shown(name).insert(0, 1, ' ');
     std::fprintf(stderr, "%s: Die Standardausgabe%s lie\u00DF sich nicht schreiben: %s.\n",
                  rt.programName.c_str(), name.c_str(), reasonText(error).c_str());
@@ -312,7 +303,7 @@ namespace {
 // backends' events pumped. The clock is read only every pollStride-th time: the stride doubles
 // while the looks come sooner than a ms apart, and halves when they come later.
 void lookAroundInWork(Runtime& rt) {
-  const std::int64_t now = PacingClock::coarseNs();
+  const std::int64_t now = os::coarseMonotonicNs();
   if (now - rt.lastPumpNs < kPumpNs) {
     rt.pollStride = std::min(rt.pollStride * 2, kMaxPollStride);
   } else {
@@ -368,7 +359,7 @@ void presentNow() {
   if (rt.windowOpen && rt.dirty) {
     rt.window->present(rt.picture);
     rt.dirty = false;
-    rt.lastPresentNs = PacingClock::realNs();
+    rt.lastPresentNs = os::monotonicNs();
   }
 }
 

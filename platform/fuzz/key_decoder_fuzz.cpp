@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/terminal/key_decoder.h"
 #include "platform/core/cp1252.h"
 #include "platform/fuzz/fuzz_input.h"
-#include "platform/terminal/key_decoder.h"
 
 namespace {
 

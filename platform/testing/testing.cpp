@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/backends/headless/headless.h"
 #include "platform/core/runtime.h"
-#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 namespace platform::testing {
@@ -50,7 +50,7 @@ bool startHeadless(std::initializer_list<const char*> options) {
 }
 
 void withoutDisplay() {
-  runtime().window = makeHeadlessWindow(false);
+  runtime().window = makeWindowWithoutDisplay();
 }
 
 int runMain(void (*main)()) {

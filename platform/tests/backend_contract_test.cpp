@@ -13,13 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backends/headless/headless.h"
+#include "platform/backends/sdl2/sdl2.h"
+#include "platform/backends/sdl2/tests/xvfb_display.h"
+#include "platform/backends/terminal/terminal.h"
 #include "platform/core/backend.h"
 #include "platform/core/runtime.h"
-#include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "platform/sdl2/sdl_window.h"
-#include "platform/sdl2/tests/xvfb_display.h"
-#include "platform/terminal/terminal_console.h"
 #include "platform/testing/testing.h"
 
 namespace platform {
@@ -236,17 +236,22 @@ TEST_P(WindowContract, TheUsersEndEndsTheProgramWithStatusZero) {
   ColorPlane_Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Backends, WindowContract,
-    ::testing::Values(WindowKind{"Headless", false, [] { return makeHeadlessWindow(); },
-                                 [] {}},  // the script "" has no key to give
-                      WindowKind{"Sdl", true, [] { return makeSdlWindow(true); },
-                                 [] {
-                                   SDL_Event quit{};
-                                   quit.type = SDL_QUIT;
-                                   SDL_PushEvent(&quit);
-                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Backends, WindowContract,
+                         ::testing::Values(WindowKind{"Headless", false,
+                                                      [] { return makeHeadlessWindow(Options{}); },
+                                                      [] {}},  // the script "" has no key to give
+                                           WindowKind{"Sdl", true,
+                                                      [] {
+                                                        Options muted;
+                                                        muted.mute = true;
+                                                        return makeSdlWindow(muted);
+                                                      },
+                                                      [] {
+                                                        SDL_Event quit{};
+                                                        quit.type = SDL_QUIT;
+                                                        SDL_PushEvent(&quit);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform

@@ -20,7 +20,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/entry.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // startup_probe.cpp - a tiny program on the platform for the start-up tests: it says that its
 // main procedure runs, draws a few marks, then echoes keys to the console for ever. A red dot
 // marks the top-right corner of the picture, a blue one the bottom-left.
-#include "platform/entry.h"
 #include "platform/platform.h"
 
 namespace {

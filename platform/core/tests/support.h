@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/entry.h"
 #include "platform/platform.h"
 #include "platform/testing/pictures_and_logs.h"
 #include "platform/testing/testing.h"

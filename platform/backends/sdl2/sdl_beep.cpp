@@ -1,0 +1,152 @@
+// sdl_beep.cpp - an 880 Hz sine with a soft start and end (no click), mono 16-bit, played by
+// the Beeper's thread. All of SDL's audio calls are made on that thread.
+#include "platform/backends/sdl2/sdl_beep.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <system_error>
+#include <utility>
+
+#include "platform/backends/sdl2/quiet_stderr.h"
+#include "platform/backends/sdl2/sdl_api.h"
+#include "platform/backends/sdl2/sdl_init_lock.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr Uint32 kBytesPerSecond = Beeper::kSampleRate * sizeof(std::int16_t);
+// More beeps than this cannot all be queued: the rest would be dropped anyway.
+constexpr int kMaxPending = Beeper::kMaxQueuedMs / (Beeper::kToneMs + Beeper::kPauseMs);
+
+std::vector<std::int16_t> makeTone() {
+  constexpr int kToneSamples = Beeper::kSampleRate * Beeper::kToneMs / 1000;
+  constexpr int kPauseSamples = Beeper::kSampleRate * Beeper::kPauseMs / 1000;
+  constexpr int kRampSamples = Beeper::kSampleRate * 10 / 1000;
+  constexpr double kAmplitude = 0.3 * 32767;
+  std::vector<std::int16_t> samples(kToneSamples + kPauseSamples, 0);
+  for (int i = 0; i < kToneSamples; ++i) {
+    const int edge = std::min(i, kToneSamples - 1 - i);
+    const double envelope = edge < kRampSamples ? static_cast<double>(edge) / kRampSamples : 1.0;
+    const double phase = 2 * std::numbers::pi * Beeper::kToneHz * i / Beeper::kSampleRate;
+    samples[i] = static_cast<std::int16_t>(std::lround(kAmplitude * envelope * std::sin(phase)));
+  }
+  return samples;
+}
+
+}  // namespace
+
+void Beeper::beep() {
+  if (mute_) return;
+  std::lock_guard lock(mutex_);
+  if (stopping_ || failed_) return;
+  if (!worker_.joinable()) {
+    // The thread takes the caller's signal mask. Signals meant for the program (Ctrl+C, a
+    // resized terminal) are blocked in it, so that they reach, and interrupt, the program's
+    // own thread; faults stay unblocked.
+    sigset_t blocked;
+    sigset_t callers;
+    sigfillset(&blocked);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS})
+      sigdelset(&blocked, fault);
+    pthread_sigmask(SIG_BLOCK, &blocked, &callers);
+    try {
+      worker_ = std::thread(&Beeper::run, this);
+    } catch (const std::system_error&) {
+      failed_ = true;  // no thread to spare: no sound either
+    }
+    pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+    if (failed_) return;
+  }
+  if (pending_ < kMaxPending) ++pending_;
+  wake_.notify_one();
+}
+
+void Beeper::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  if (worker_.joinable()) worker_.join();
+}
+
+void Beeper::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    // Idle: no timeout, so nothing wakes the process until the next beep.
+    wake_.wait(lock, [this] { return stopping_ || pending_ > 0; });
+    if (stopping_) break;
+    lock.unlock();
+    const bool opened = openDevice();
+    lock.lock();
+    if (!opened) {
+      failed_ = true;
+      pending_ = 0;
+      continue;
+    }
+    play(lock);
+    lock.unlock();
+    closeDevice();
+    lock.lock();
+  }
+  lock.unlock();
+  // What SDL kept for this thread (its error text), as its own threads do.
+  if (loadApi()) api().TLSCleanup();
+}
+
+void Beeper::play(std::unique_lock<std::mutex>& lock) {
+  const auto bytes = static_cast<Uint32>(tone_.size() * sizeof(std::int16_t));
+  constexpr Uint32 kMaxQueuedBytes = kBytesPerSecond * kMaxQueuedMs / 1000;
+  while (!stopping_) {
+    const int beeps = std::exchange(pending_, 0);
+    lock.unlock();
+    for (int i = 0; i < beeps; ++i) {
+      if (api().GetQueuedAudioSize(device_) + bytes > kMaxQueuedBytes) break;
+      api().QueueAudio(device_, tone_.data(), bytes);
+    }
+    const Uint32 queued = api().GetQueuedAudioSize(device_);
+    lock.lock();
+    if (queued == 0 && beeps == 0) return;  // played out, and lingered without a beep
+    // Asleep until the queue has played out and the linger has passed, or a beep comes.
+    const auto playing = std::chrono::milliseconds(queued * 1000 / kBytesPerSecond);
+    wake_.wait_for(lock, playing + std::chrono::milliseconds(kLingerMs),
+                   [this] { return stopping_ || pending_ > 0; });
+  }
+}
+
+bool Beeper::openDevice() {
+  if (!loadApi()) return false;
+  std::lock_guard init(initLock());
+  QuietStderr quiet;
+  if (api().InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  // No allowed changes: SDL converts our format to whatever the device plays.
+  device_ = api().OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device_ == 0) {
+    api().QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  if (tone_.empty()) tone_ = makeTone();
+  api().PauseAudioDevice(device_, 0);
+  return true;
+}
+
+// The audio subsystem goes too: some drivers keep a thread of their own that looks for new
+// devices several times a second for as long as it is initialised.
+void Beeper::closeDevice() {
+  api().CloseAudioDevice(device_);
+  device_ = 0;
+  std::lock_guard init(initLock());
+  api().QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,480 @@
+// sdl_window.cpp - the graphics window on SDL2: one window, and the picture scaled straight
+// into the window's own framebuffer.
+//
+// The picture is shown at the largest size that fits the window with its aspect ratio kept, with
+// black bars; the core's sharp scale (presentation.h) keeps every stroke even at any size, and
+// on a HiDPI screen it works in the screen's real pixels. F11 and Alt+Enter toggle fullscreen.
+// While the runtime holds the program the window shows the picture dimmed with "Angehalten",
+// and its title says so. Presenting never waits for vsync and allocates only when the window's
+// size changes.
+//
+// The framebuffer (on X11 a shared memory image) keeps what was drawn into it: a present scales
+// only the rows under what changed and sends the display only those. Where the framebuffer does
+// not hold pixels as the picture does, or the environment chooses a renderer (SDL_RENDER_DRIVER,
+// SDL_FRAMEBUFFER_ACCELERATION), an SDL renderer draws from a streaming texture instead; SDL's
+// software renderer keeps its frame too, and gets only the changed rows again.
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/sdl2/compose_table.h"
+#include "platform/backends/sdl2/quiet_stderr.h"
+#include "platform/backends/sdl2/sdl2.h"
+#include "platform/backends/sdl2/sdl_api.h"
+#include "platform/backends/sdl2/sdl_beep.h"
+#include "platform/backends/sdl2/sdl_init_lock.h"
+#include "platform/backends/sdl2/sdl_keys.h"
+#include "platform/core/presentation.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWidth = Picture::kWidth;
+constexpr int kHeight = Picture::kHeight;
+// Half the picture's size: the smallest window in which its text can still be read.
+constexpr int kMinWidth = kWidth / 2;
+constexpr int kMinHeight = kHeight / 2;
+
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+class SdlWindow final : public WindowBackend {
+ public:
+  explicit SdlWindow(bool mute) : beeper_(mute) {}
+  ~SdlWindow() override {
+    beeper_.stop();  // its thread uses SDL: it ends before SDL is shut down
+    destroy();
+    if (videoReady_) {
+      std::lock_guard init(sdl::initLock());
+      sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
+    }
+  }
+
+  bool open(const char* title) override;
+  void close() override;
+  void present(const Picture& picture) override;
+  WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override;
+  void maximize() override {
+    if (window_ != nullptr) sdl::api().MaximizeWindow(window_);
+    spoke_ = true;
+  }
+  void beep() override { beeper_.beep(); }
+  bool away() const override {
+    return window_ != nullptr && !hidden_ && (minimised_ || unfocused_);
+  }
+  void showHeld(bool held) override;
+  int eventFd() const override { return eventFd_; }
+
+ private:
+  bool initVideo();
+  bool createWindow(const char* title);
+  void destroy();
+  void draw();
+  void toggleFullscreen();
+  WindowEvent handle(const SDL_Event& event, KeyQueue& keys);
+
+  sdl::Beeper beeper_;
+  bool videoReady_ = false;
+  SDL_Window* window_ = nullptr;
+  // Drawn into the window's framebuffer; otherwise through renderer_ and texture_.
+  bool direct_ = false;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // the scaled picture, scaler_'s size
+  SharpScaler scaler_;
+  const Picture* scaledFrom_ = nullptr;  // the picture scaled last (or its held look)
+  // Whether the frame keeps what was drawn between presents (the framebuffer, or SDL's
+  // software renderer, which draws into it), and the output size that frame was drawn for;
+  // 0 x 0 when it must be drawn whole.
+  bool keepsFrame_ = false;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  // The display lost the window's pixels (it was uncovered): a kept frame is sent whole.
+  bool sendWhole_ = false;
+  std::vector<SDL_Rect> sent_;  // the framebuffer's rows sent to the display, room made at resize
+  bool hidden_ = false;         // closed by the program, kept for the next open
+  // The picture last presented, shown again when the window is uncovered or resized. The core
+  // owns it and keeps it for the whole run.
+  const Picture* shown_ = nullptr;
+  std::string title_;
+  // Away: minimised (or unmapped by the window manager), or the focus went elsewhere.
+  bool minimised_ = false;
+  bool unfocused_ = false;
+  bool held_ = false;
+  std::unique_ptr<Picture> heldLook_;  // the dimmed copy shown while held, made at the first hold
+  int eventFd_ = -1;                   // the display connection, where SDL can tell it
+  // Whether this window talked to the display since SDL last pumped its events: the answers
+  // may have brought events along, which wait inside SDL's display library, not on eventFd_.
+  bool spoke_ = true;
+  Uint64 pumpedMs_ = 0;  // when SDL last pumped
+};
+
+// Video stays initialised from the first open until the backend goes, so that a program that
+// opens and closes its window many times (hanoi, once per animated run) does not reconnect to
+// the display each time.
+bool SdlWindow::initVideo() {
+  if (videoReady_) return true;
+  // Without the library there is no window, as without a display.
+  if (!sdl::loadApi()) return false;
+  std::lock_guard init(sdl::initLock());  // with the hints: the beeper's thread reads them too
+  // Ctrl+C in the terminal keeps its usual meaning instead of turning into a close event.
+  sdl::api().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A program waiting for a key is no reason to keep the screen saver away.
+  sdl::api().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The close button is a window event to the runtime, which decides what it means; a quit
+  // event behind it would end the next run of a program that carries on (hanoi).
+  sdl::api().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  sdl::api().SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  sdl::api().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // SDL's own software renderer: it only copies the picture, scaled by the core, into the
+  // window, and it starts in a fraction of the time and memory of an OpenGL driver (on a
+  // machine without a GPU, a 50 MB software rasteriser). The window's framebuffer then needs no
+  // OpenGL either. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
+  // decide otherwise.
+  sdl::api().SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  sdl::api().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  {
+    std::optional<sdl::QuietStderr> quiet;  // libwayland's complaint about a missing session
+    if (!chosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) quiet.emplace();
+    videoReady_ = sdl::api().InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  // Without a display SDL falls back to drivers that draw into memory only. A window nobody
+  // can see is no window: the caller tells the user to run with --headless instead.
+  if (videoReady_ && !chosen) {
+    const char* driver = sdl::api().GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+        std::strcmp(driver, "dummy") == 0) {
+      sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
+      videoReady_ = false;
+    }
+  }
+  return videoReady_;
+}
+
+bool SdlWindow::open(const char* title) {
+  spoke_ = true;
+  title_ = title;
+  minimised_ = unfocused_ = held_ = false;
+  if (window_ != nullptr) {
+    sdl::api().SetWindowTitle(window_, title);
+    if (hidden_) {
+      frameWidth_ = frameHeight_ = 0;  // a hidden window's frame need not have been kept
+      sdl::api().ShowWindow(window_);
+      sdl::api().RaiseWindow(window_);
+      sdl::api().StartTextInput();
+      hidden_ = false;
+    }
+    return true;
+  }
+  if (!initVideo()) return false;
+  if (createWindow(title)) {
+    sdl::api().StartTextInput();
+    return true;
+  }
+  destroy();
+  return false;
+}
+
+bool SdlWindow::createWindow(const char* title) {
+  // The picture at 1:1 unless the screen is too small for it; then as large as fits.
+  int width = kWidth;
+  int height = kHeight;
+  SDL_Rect usable;
+  if (sdl::api().GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+      (usable.w < width || usable.h < height)) {
+    const double scale =
+        std::min(static_cast<double>(usable.w) / kWidth, static_cast<double>(usable.h) / kHeight);
+    width = std::max(1, static_cast<int>(kWidth * scale));
+    height = std::max(1, static_cast<int>(kHeight * scale));
+  }
+  window_ = sdl::api().CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) return false;
+  sdl::api().SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+  // The framebuffer holds the picture's own pixels on a display of 24-bit colour. Where it does
+  // not, SDL's software renderer (which draws into it) converts them.
+  if (!isSet("SDL_RENDER_DRIVER") && !isSet("SDL_FRAMEBUFFER_ACCELERATION")) {
+    const SDL_Surface* framebuffer = sdl::api().GetWindowSurface(window_);
+    direct_ = framebuffer != nullptr && framebuffer->format->format == SDL_PIXELFORMAT_RGB888;
+  }
+  if (direct_) {
+    keepsFrame_ = true;
+  } else {
+    renderer_ = sdl::api().CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) return false;
+    SDL_RendererInfo info;
+    keepsFrame_ = sdl::api().GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                  std::strcmp(info.name, "software") == 0;
+  }
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (sdl::api().GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+    eventFd_ = ConnectionNumber(wm.info.x11.display);
+#endif
+  return true;
+}
+
+// The window is hidden, not destroyed: a program that opens it again (hanoi, once per animated
+// run) gets it back at once, at the size and place the user left it.
+void SdlWindow::close() {
+  if (window_ == nullptr || hidden_) return;
+  spoke_ = true;
+  sdl::api().StopTextInput();
+  sdl::api().HideWindow(window_);
+  hidden_ = true;
+  shown_ = nullptr;
+  held_ = false;
+  sdl::api().SetWindowTitle(window_, title_.c_str());
+  // What the window still had to say (keys typed into it, its close button, its hiding) is
+  // over with it; the next open starts afresh.
+  sdl::api().PumpEvents();
+  sdl::api().FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void SdlWindow::destroy() {
+  if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl::api().DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    if (!hidden_) sdl::api().StopTextInput();
+    sdl::api().DestroyWindow(window_);
+  }
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  direct_ = false;
+  frameWidth_ = frameHeight_ = 0;  // a new window starts blank
+  eventFd_ = -1;
+  hidden_ = false;
+  shown_ = nullptr;
+  heldLook_.reset();
+}
+
+void SdlWindow::present(const Picture& picture) {
+  shown_ = &picture;
+  draw();
+}
+
+// Scales the picture (or its held look) into the framebuffer, or into a texture that the
+// renderer copies, between black bars; only the rows under what changed are scaled again.
+void SdlWindow::draw() {
+  if (window_ == nullptr || shown_ == nullptr) return;
+  spoke_ = true;
+  SDL_Surface* framebuffer = nullptr;
+  int outputWidth = 0, outputHeight = 0;
+  if (direct_) {
+    // SDL makes it anew, blank, after the window's size changed.
+    framebuffer = sdl::api().GetWindowSurface(window_);
+    if (framebuffer == nullptr) return;
+    outputWidth = framebuffer->w;
+    outputHeight = framebuffer->h;
+  } else if (renderer_ == nullptr ||
+             sdl::api().GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+    return;
+  }
+  const Fitted fit = fitPicture(outputWidth, outputHeight);
+  bool whole = false;
+  if (fit.width != scaler_.width() || fit.height != scaler_.height() ||
+      (!direct_ && texture_ == nullptr)) {
+    if (direct_) {
+      sent_.reserve(static_cast<std::size_t>(fit.height / 2 + 1));  // runs of rows, with gaps
+    } else {
+      if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
+      texture_ = sdl::api().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, fit.width, fit.height);
+      if (texture_ == nullptr) return;
+    }
+    scaler_.resize(fit.width, fit.height);
+    whole = true;
+  }
+  const Picture* source = shown_;
+  if (held_ && heldLook_ != nullptr) {
+    drawHeld(*shown_, *heldLook_);
+    source = heldLook_.get();
+  }
+  // A frame that is kept gets only the changed rows again; any other is drawn whole, bars and
+  // all. In the framebuffer that means scaling the whole picture again; a texture still holds it.
+  const bool wholeFrame =
+      !keepsFrame_ || whole || frameWidth_ != outputWidth || frameHeight_ != outputHeight;
+  whole = whole || source != scaledFrom_ || (direct_ && wholeFrame);
+  scaledFrom_ = source;
+  frameWidth_ = frameHeight_ = 0;  // until this frame is drawn
+  const SDL_Rect place{(outputWidth - fit.width) / 2, (outputHeight - fit.height) / 2, fit.width,
+                       fit.height};
+  // The bars are black; a picture that fills the output leaves none.
+  if (wholeFrame && (fit.width != outputWidth || fit.height != outputHeight)) {
+    if (direct_) {
+      sdl::api().FillRect(framebuffer, nullptr, 0);
+    } else {
+      sdl::api().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      sdl::api().RenderClear(renderer_);
+    }
+  }
+  // Each run of rows is scaled at its place in the framebuffer, or into its own lock of the
+  // texture (a lock need not hold the texture's old pixels, so every locked row is written).
+  const std::vector<char>& redo = scaler_.rowsToRedo(*source, whole);
+  sent_.clear();
+  for (int first = 0; first < fit.height; ++first) {
+    if (!redo[static_cast<std::size_t>(first)]) continue;
+    int last = first;
+    while (last + 1 < fit.height && redo[static_cast<std::size_t>(last + 1)]) ++last;
+    const SDL_Rect rows{0, first, fit.width, last - first + 1};
+    const SDL_Rect onScreen{place.x, place.y + first, rows.w, rows.h};
+    if (direct_) {
+      auto* at = static_cast<unsigned char*>(framebuffer->pixels) +
+                 static_cast<std::ptrdiff_t>(onScreen.y) * framebuffer->pitch +
+                 static_cast<std::ptrdiff_t>(onScreen.x) * 4;
+      scaler_.scaleRows(*source, first, last, reinterpret_cast<std::uint32_t*>(at),
+                        framebuffer->pitch);
+      sent_.push_back(onScreen);
+    } else {
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (sdl::api().LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
+      scaler_.scaleRows(*source, first, last, static_cast<std::uint32_t*>(pixels), pitch);
+      sdl::api().UnlockTexture(texture_);
+      if (!wholeFrame) sdl::api().RenderCopy(renderer_, texture_, &rows, &onScreen);
+    }
+    first = last;
+  }
+  if (direct_) {
+    // Only what changed goes to the display, unless it lost the window's pixels.
+    if (wholeFrame || sendWhole_) {
+      sdl::api().UpdateWindowSurface(window_);
+    } else if (!sent_.empty()) {
+      sdl::api().UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+    }
+  } else {
+    if (wholeFrame) sdl::api().RenderCopy(renderer_, texture_, nullptr, &place);
+    sdl::api().RenderPresent(renderer_);
+  }
+  sendWhole_ = false;
+  frameWidth_ = outputWidth;
+  frameHeight_ = outputHeight;
+}
+
+void SdlWindow::showHeld(bool held) {
+  if (window_ == nullptr || held == held_) return;
+  held_ = held;
+  // Made when first needed: most runs are never held, and a start-up spared its 2 MB is faster.
+  if (held && heldLook_ == nullptr) heldLook_ = std::make_unique<Picture>();
+  const std::string title = held ? title_ + " - Angehalten" : title_;
+  sdl::api().SetWindowTitle(window_, title.c_str());
+  draw();
+}
+
+void SdlWindow::toggleFullscreen() {
+  spoke_ = true;
+  const bool full = (sdl::api().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl::api().SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Events after a close are left for the next poll: the caller acts on the close first.
+//
+// A game's pacing polls a thousand times a second, and SDL asks the display several times per
+// pump. So a poll without a wait pumps only when the display connection has something to read,
+// when this window talked to the display since the last pump, or once a frame anyway (SDL
+// also hands out on a pump what it held back, such as a focus change it lets settle). Each
+// pump asks once: SDL_PollEvent would pump again for every event.
+WindowEvent SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
+  SDL_Event event;
+  if (timeoutMs > 0) {
+    if (sdl::api().WaitEventTimeout(&event, timeoutMs) == 0) return WindowEvent::kNone;
+    if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
+  }
+  constexpr Uint64 kPumpAnywayMs = 16;
+  const Uint64 now = sdl::api().GetTicks64();
+  if (timeoutMs <= 0 && !spoke_ && eventFd_ >= 0 && now - pumpedMs_ < kPumpAnywayMs) {
+    pollfd display{eventFd_, POLLIN, 0};
+    if (::poll(&display, 1, 0) == 0) return WindowEvent::kNone;
+  }
+  spoke_ = false;
+  pumpedMs_ = now;
+  sdl::api().PumpEvents();
+  while (sdl::api().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
+  }
+  return WindowEvent::kNone;
+}
+
+WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return WindowEvent::kClosed;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          return WindowEvent::kClosed;
+        case SDL_WINDOWEVENT_EXPOSED:
+          sendWhole_ = true;
+          draw();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          draw();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // a window manager may only unmap a minimised window
+          minimised_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          unfocused_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          unfocused_ = false;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (sdl::togglesFullscreen(event.key.keysym.sym, event.key.keysym.mod)) {
+        if (event.key.repeat == 0) toggleFullscreen();
+      } else if (auto key = sdl::keyFromKeyDown(event.key.keysym.sym, event.key.keysym.mod)) {
+        keys.push(key->code, key->special);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      sdl::pushTypedText(event.text.text, keys);
+      break;
+    default:
+      break;
+  }
+  return WindowEvent::kNone;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> makeSdlWindow(const Options& options) {
+  // Both change the environment: here, before any thread runs.
+  if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) sdl::useShortComposeTable();
+  // Without a session bus, SDL's look for an input method server would have the bus library
+  // start one: a fork of the whole process and a search of PATH for dbus-launch, a tenth of the
+  // start-up (and, where it is installed, a bus daemon left behind). A session has its bus in
+  // the environment or at the user's runtime directory, and then it is used.
+  if (!isSet("DBUS_SESSION_BUS_ADDRESS")) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat bus;
+    if (runtime == nullptr || ::stat((std::string(runtime) + "/bus").c_str(), &bus) != 0)
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
+  return std::make_unique<SdlWindow>(options.mute);
+}
+
+}  // namespace platform

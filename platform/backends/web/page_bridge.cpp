@@ -1,0 +1,66 @@
+// page_bridge.cpp - see page_bridge.h. Emscripten only.
+#include "platform/backends/web/page_bridge.h"
+
+#include <emscripten.h>
+
+namespace {
+
+// clang-format off
+EM_JS(void, pageShowCanvas, (int shown), { Module.shell.showCanvas(shown !== 0); });
+EM_JS(void, pagePresent, (const void* rgba), {
+  Module.shell.present(HEAPU8.subarray(rgba, rgba + 800 * 650 * 4));
+});
+EM_JS(void, pageShowConsole, (const char* utf8, int n, int row, int column), {
+  Module.shell.showConsole(UTF8ToString(utf8, n), row, column);
+});
+EM_JS(void, pageBeep, (), { Module.shell.beep(); });
+EM_JS(void, pageProgramEnded, (int status), { Module.shell.programEnded(status); });
+EM_JS(int, pageTakeKey, (char* name, int capacity), {
+  const key = Module.shell.takeKey();
+  if (key === null) return -1;
+  if (typeof key === "number") return key;
+  stringToUTF8(key, name, capacity);
+  return 0;
+});
+EM_JS(int, pageKeyWaiting, (), { return Module.shell.keyWaiting() ? 1 : 0; });
+EM_ASYNC_JS(void, pageWaitForKey, (int timeoutMs), { await Module.shell.waitForKey(timeoutMs); });
+EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(void, pageShowHeld, (int held), { Module.shell.showHeld(held !== 0); });
+// clang-format on
+
+}  // namespace
+
+namespace platform::web::page {
+
+void showCanvas(bool shown) {
+  pageShowCanvas(shown ? 1 : 0);
+}
+void present(const std::uint32_t* rgba) {
+  pagePresent(rgba);
+}
+void showConsole(const char* utf8, std::size_t n, int cursorRow, int cursorColumn) {
+  pageShowConsole(utf8, static_cast<int>(n), cursorRow, cursorColumn);
+}
+void beep() {
+  pageBeep();
+}
+void programEnded(int status) {
+  pageProgramEnded(status);
+}
+int takeKey(char* name, int capacity) {
+  return pageTakeKey(name, capacity);
+}
+bool keyWaiting() {
+  return pageKeyWaiting() != 0;
+}
+void waitForKey(int timeoutMs) {
+  pageWaitForKey(timeoutMs);
+}
+bool hidden() {
+  return pageHidden() != 0;
+}
+void showHeld(bool held) {
+  pageShowHeld(held ? 1 : 0);
+}
+
+}  // namespace platform::web::page

@@ -1,0 +1,85 @@
+// web_window.cpp - the graphics window on the page's <canvas>.
+//
+// The picture is turned upright into RGBA once per presentation (the core presents at most
+// once per display frame and before each wait); the page puts it on the canvas at the next
+// animation frame and scales it like the desktop window.
+#include <array>
+#include <cstdint>
+
+#include "platform/backends/web/page_bridge.h"
+#include "platform/backends/web/web.h"
+#include "platform/backends/web/web_input.h"
+#include "platform/core/presentation.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWidth = Picture::kWidth;
+constexpr int kHeight = Picture::kHeight;
+
+class WebWindow final : public WindowBackend {
+ public:
+  bool open(const char*) override {
+    web::page::showCanvas(true);
+    return true;
+  }
+  void close() override { web::page::showCanvas(false); }
+  void present(const Picture& picture) override;
+  void programEnded(int status) override { web::page::programEnded(status); }
+  // A page has no close button of its own: leaving it ends everything at once.
+  WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override {
+    web::takeKeys(keys, timeoutMs);
+    return WindowEvent::kNone;
+  }
+  void maximize() override {}
+  void beep() override { web::page::beep(); }
+  // The page is the window: it is away while hidden (another tab, a minimised browser).
+  bool away() const override { return web::page::hidden(); }
+  void showHeld(bool held) override;
+
+ private:
+  void show(const Picture& picture);
+
+  const Picture* shown_ = nullptr;  // the core's picture, presented last
+  bool held_ = false;
+  Picture heldLook_;
+  // 0xAABBGGRR: the bytes R, G, B, A in memory, as a canvas takes them.
+  std::array<std::uint32_t, kWidth * kHeight> rgba_{};
+};
+
+void WebWindow::present(const Picture& picture) {
+  shown_ = &picture;
+  if (held_) {
+    drawHeld(picture, heldLook_);
+    show(heldLook_);
+  } else {
+    show(picture);
+  }
+}
+
+// The held look is the core's, as in the desktop window; the picture itself stays as it is.
+void WebWindow::showHeld(bool held) {
+  held_ = held;
+  web::page::showHeld(held);
+  if (shown_ != nullptr) present(*shown_);
+}
+
+void WebWindow::show(const Picture& picture) {
+  for (int y = 0; y < kHeight; ++y) {
+    const Pixel* from = picture.data() + static_cast<std::size_t>(y) * kWidth;
+    std::uint32_t* to = rgba_.data() + static_cast<std::size_t>(kHeight - 1 - y) * kWidth;
+    for (int x = 0; x < kWidth; ++x) {
+      const Pixel p = from[x];
+      to[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+  }
+  web::page::present(rgba_.data());
+}
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> makeWebWindow(const Options&) {
+  return std::make_unique<WebWindow>();
+}
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+// entry.cpp - start-up, the command line and the way out.
+
+#include <cerrno>
+
+#include "platform/backends/backend_table.h"
+#include "platform/core/messages.h"
+#include "platform/core/runtime.h"
+#include "platform/os/os.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+ProgramHelp g_help;
+
+// The program's line and keys first, then the options the platform gives every program.
+void printHelp(const std::string& name) {
+  if (g_help.summary[0] != '\0') std::printf("%s\n\n", g_help.summary);
+  std::printf("Aufruf: %s [OPTIONEN]\n\n", name.c_str());
+  if (g_help.keys[0] != '\0') std::printf("Tasten:\n%s\n", g_help.keys);
+  std::printf(
+      "Optionen:\n"
+      "  --headless             ohne Fenster und ohne Terminal laufen; Tasten aus --keys\n"
+      "  --keys SKRIPT          Tastenskript, z. B. \"f1 3 enter up wait:100 esc\"\n"
+      "  --keys-file DATEI      Tastenskript aus einer Datei\n"
+      "  --screenshot DATEI.png Bild des Grafikfensters am Programmende speichern\n"
+      "  --text-log DATEI       Texte und Ereignisse des Fensters mitschreiben\n"
+      "  --clock HH:MM:SS       Uhrzeit beim Start\n"
+      "  --realtime             auch mit --headless im echten Zeitma\u00DF laufen\n"
+      "  --speed F              F-mal schneller laufen (F > 0)\n"
+      "  --mute                 ohne Ton\n"
+      "  --help                 diese Hilfe zeigen\n"
+      "  --version              die Version zeigen\n"
+      "\n"
+      "Tastenskript: enter esc bs tab space pgup pgdn end home left up right down f1 f2,\n"
+      "ein einzelnes Zeichen (5 + - a), text:ZEICHEN, code:N, wait:N (die n\u00E4chsten N\n"
+      "Tastenabfragen melden keine Taste), shot:DATEI.png (Bildschirmfoto bei der n\u00E4chsten\n"
+      "Tastenabfrage), close (das Grafikfenster wird geschlossen). Der Lauf endet, wenn das\n"
+      "Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n"
+      "\n"
+      "Exit-Status: 0 normales Ende, 1 kein Bildschirm oder eine Ausgabe lie\u00DF sich nicht\n"
+      "schreiben, 2 falsche Befehlszeile.\n");
+}
+
+// The window and the console from the first backends in the table that offer them for this
+// run: those picked by --headless, or else the default ones.
+void makeBackends(Runtime& rt) {
+  const std::string_view choice = rt.options.headless ? "--headless" : "default";
+  for (const BackendEntry& backend : backendTable()) {
+    if (backend.pickedBy != choice) continue;
+    if (!rt.window && backend.makeWindow) rt.window = backend.makeWindow(rt.options);
+    if (!rt.console && backend.makeConsole) rt.console = backend.makeConsole(rt.options);
+  }
+}
+
+}  // namespace
+
+int runProgram(const char* name, int argc, char** argv, void (*progMain)(),
+               const ProgramHelp& help) {
+  g_help = help;
+  HINSTANCE instance = nullptr;
+  CommandLine commandLine{argc, argv};
+  int showMode = 1;
+  try {
+    IOManage_CreateApp();
+    runtime().programName = name;
+    Param_Parse(commandLine);
+    if (IOManage_RunApp(instance, commandLine, showMode) == 1) progMain();
+  } catch (const ProgramExit& exit) {
+    runtime().exitStatus = exit.status;
+  }
+  const int status = IOManage_EndApp();
+  if (runtime().window) runtime().window->programEnded(status);
+  return status;
+}
+
+}  // namespace platform
+
+using platform::runtime;
+
+void IOManage_CreateApp() {
+  platform::os::holdStandardStreams();
+  platform::resetRuntime();
+}
+
+void Param_Parse(const CommandLine& commandLine) {
+  platform::Runtime& rt = runtime();
+  if (auto error = platform::parseOptions(commandLine.argc, commandLine.argv, rt.options))
+    rt.optionError = *error;
+}
+
+int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
+  platform::Runtime& rt = runtime();
+  const platform::Options& o = rt.options;
+  if (!rt.optionError.empty()) {
+    std::fprintf(stderr, "%s: %s\n", rt.programName.c_str(), rt.optionError.c_str());
+    rt.exitStatus = platform::kExitUsage;
+    return 0;
+  }
+  if (o.help) {
+    platform::printHelp(rt.programName);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("%s 1.0.0\n", rt.programName.c_str());
+    return 0;
+  }
+  if (!o.textLog.empty()) {
+    rt.textLog = std::fopen(o.textLog.c_str(), "w");
+    if (!rt.textLog) {
+      std::fprintf(stderr, "%s: --text-log: In %s kann nicht geschrieben werden (%s).\n",
+                   rt.programName.c_str(), platform::shown(o.textLog).c_str(),
+                   platform::reasonText(errno).c_str());
+      rt.exitStatus = platform::kExitUsage;
+      return 0;
+    }
+    // Line by line: a run ended by a signal leaves every event up to then in the file.
+    std::setvbuf(rt.textLog, nullptr, _IOLBF, 0);
+  }
+  if (o.headless) rt.script.emplace(std::move(rt.options.script));
+  platform::makeBackends(rt);
+  rt.clockBaseSeconds = o.clockSeconds ? *o.clockSeconds : platform::os::secondsSinceMidnight();
+  platform::startClock(!o.headless || o.realtime, o.speed);
+  rt.running = true;
+  return 1;
+}
+
+int IOManage_EndApp() {
+  platform::Runtime& rt = runtime();
+  if (rt.running) {
+    rt.running = false;
+    if (rt.consoleStarted) {
+      platform::console().stop();
+      platform::checkConsoleOutput(false);
+    }
+    if (rt.windowOpen) {
+      rt.window->close();
+      rt.windowOpen = false;
+    }
+    if (!rt.options.screenshot.empty()) platform::writeScreenshot(rt.options.screenshot);
+    platform::closeTextLog();
+  }
+  // What was printed outside the console (--help, --version); a closed pipe stays quiet.
+  const int stdoutError = std::fflush(stdout) != 0 ? errno : std::ferror(stdout) ? EIO : 0;
+  if (stdoutError != 0 && stdoutError != EPIPE && !rt.consoleFailureReported) {
+    rt.outputFailed = true;
+    std::fprintf(stderr, "%s: Die Standardausgabe lie\u00DF sich nicht schreiben: %s.\n",
+                 rt.programName.c_str(), platform::reasonText(stdoutError).c_str());
+  }
+  if (rt.exitStatus == platform::kExitOk && rt.outputFailed) rt.exitStatus = platform::kExitFailed;
+  return rt.exitStatus;
+}
