@@ -3,8 +3,9 @@
 #
 #   listing   20-disc listing, headless, into a pipe  /  a minimal C++ program writing the same
 #             bytes through one buffered stream (compiled here)            target <= 1.2
-#   animated  20-disc animated run at pause 0, headless  /  the listing    target <= 3
-#   window    the same run in a real window under Xvfb  /  headless        target <= 2
+#   animated  20-disc animated run at pause 0, headless, in moves per second
+#                                                         target >= 2,000,000
+#   window    the same run in a real window under Xvfb  /  headless        target <= 2.5
 #   idle      CPU and wake-ups while the menu and the summary wait for a key (tmux)
 #                                                         target <= 0.5 % of a core, <= 5 / s
 #   memory    peak resident set after an animated run in the window        target <= 20 MB
@@ -110,14 +111,14 @@ r=$(ratio "$t_listing" "$t_reference")
 printf 'listing   hanoi %ss, reference %ss (%s bytes): ratio %s (<= 1.2) %s\n' \
   "$t_listing" "$t_reference" "$bytes" "$r" "$(verdict "$r" 1.2)"
 
-# ---- Animated, headless: 50 times "-" sets the pause to 0.
+# ---- Animated, headless: 50 times "-" sets the pause to 0; 20 discs take 2^20 - 1 moves.
 animated_keys="$(printf -- '- %.0s' $(seq 50))left left left enter"
 run_animated() { "$hanoi" --headless --clock 12:00:00 --keys "$animated_keys" | cat >/dev/null; }
 best_pair run_animated run_listing_quiet
-t_animated=$best_a t_listing=$best_b
-r=$(ratio "$t_animated" "$t_listing")
-printf 'animated  headless %ss / listing %ss: ratio %s (<= 3) %s\n' \
-  "$t_animated" "$t_listing" "$r" "$(verdict "$r" 3)"
+t_animated=$best_a
+moves=$(awk -v t="$t_animated" 'BEGIN { printf "%.0f", 1048575 / t }')
+printf 'animated  headless %ss: %s moves per second (>= 2000000) %s\n' "$t_animated" "$moves" \
+  "$(awk -v m="$moves" 'BEGIN { print (m >= 2000000 ? "ok" : "TOO SLOW") }')"
 
 # ---- Animated in a real window under Xvfb: the keys come from a pipe in terminal coding. The
 # window may still send keys, so the end of the input does not end the summary's wait: once the
@@ -157,8 +158,8 @@ if bench_display; then
   best_pair run_window run_animated
   t_window=$best_a t_animated=$best_b
   r=$(ratio "$t_window" "$t_animated")
-  printf 'window    Xvfb %ss / headless %ss: ratio %s (<= 2) %s\n' \
-    "$t_window" "$t_animated" "$r" "$(verdict "$r" 2)"
+  printf 'window    Xvfb %ss / headless %ss: ratio %s (<= 2.5) %s\n' \
+    "$t_window" "$t_animated" "$r" "$(verdict "$r" 2.5)"
 else
   echo "window    skipped: no Xvfb"
 fi

@@ -24,8 +24,10 @@ class WindowBackend {
   // Shows the window titled `title`; false when there is no display to show it on.
   virtual bool open(const char* title) = 0;
   virtual void close() = 0;
-  // Called at most once per display frame, and before every wait.
-  virtual void present(const Picture& picture) = 0;
+  // Shows the picture, of which `changed` rows differ from the picture presented before (all
+  // rows the first time). Called at most once per display frame, and before every wait. The
+  // picture stays where it is for the whole run: the window may show it again when uncovered.
+  virtual void present(const Picture& picture, const ChangedRows& changed) = 0;
   // Moves waiting window keys into `keys`; with timeoutMs > 0 waits up to that long for an
   // event first. kClosed when the user closed the window.
   virtual WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) = 0;

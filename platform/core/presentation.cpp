@@ -106,10 +106,10 @@ const std::uint32_t* SharpScaler::across(const Picture& picture, int fromTop) {
   return cache_[slot].data();
 }
 
-const std::vector<char>& SharpScaler::rowsToRedo(const Picture& picture, bool all) {
+const std::vector<char>& SharpScaler::rowsToRedo(const ChangedRows& rows, bool all) {
   // Source rows counted from the top; a picture stores the bottom row first.
   auto changed = [&](int fromTop) {
-    return all || (fromTop < kHeight && picture.changed(kHeight - 1 - fromTop));
+    return all || (fromTop < kHeight && rows[static_cast<std::size_t>(kHeight - 1 - fromTop)]);
   };
   for (int y = 0; y < height_; ++y) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
@@ -117,7 +117,6 @@ const std::vector<char>& SharpScaler::rowsToRedo(const Picture& picture, bool al
                                          (t.weight[1] != 0 && changed(t.index + 1)) ||
                                          (t.weight[2] != 0 && changed(t.index + 2));
   }
-  picture.forgetChanges();
   return redo_;
 }
 

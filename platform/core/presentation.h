@@ -33,9 +33,9 @@ class SharpScaler {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // For a window that keeps what it showed: marks the output rows under picture rows changed
-  // since the last scaling (all of them with `all`), and forgets the picture's changes.
-  const std::vector<char>& rowsToRedo(const Picture& picture, bool all);
+  // For a window that keeps what it showed: the output rows under the changed picture rows (all
+  // of them with `all`).
+  const std::vector<char>& rowsToRedo(const ChangedRows& changed, bool all);
   // Writes output rows first..last of the scaled picture, the first at `out`.
   void scaleRows(const Picture& picture, int first, int last, std::uint32_t* out, int pitchBytes);
 

@@ -79,15 +79,19 @@ void flushConsole() {
   checkConsoleOutput(true);
 }
 
+// Hands the rows changed since the last presentation to the window; false when there were none.
+bool presentChanges(Runtime& rt) {
+  if (!rt.windowOpen || rt.picture.changedRows().none()) return false;
+  rt.window->present(rt.picture, rt.picture.takeChangedRows());
+  return true;
+}
+
 // Presents and flushes at most once per frame while the program works.
 void frameWork(std::int64_t now) {
   Runtime& rt = runtime();
   if (now - rt.lastPresentNs < kFrameNs) return;
   rt.lastPresentNs = now;
-  if (rt.windowOpen && rt.dirty) {
-    rt.window->present(rt.picture);
-    rt.dirty = false;
-  }
+  presentChanges(rt);
   flushConsole();
 }
 
@@ -356,11 +360,7 @@ void flushKeys() {
 
 void presentNow() {
   Runtime& rt = runtime();
-  if (rt.windowOpen && rt.dirty) {
-    rt.window->present(rt.picture);
-    rt.dirty = false;
-    rt.lastPresentNs = os::monotonicNs();
-  }
+  if (presentChanges(rt)) rt.lastPresentNs = os::monotonicNs();
 }
 
 }  // namespace platform

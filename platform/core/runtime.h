@@ -52,7 +52,6 @@ struct Runtime {
   std::uint64_t activity = 0;
   std::uint64_t activityAtLastPoll = ~std::uint64_t{0};
   const char* gatheredAtLastPoll = nullptr;  // consoleGather.at: text written since, inline
-  bool dirty = false;                        // picture changed since it was last presented
   std::int64_t lastPresentNs = 0;
   std::int64_t lastPumpNs = 0;
   // A poll inside a work loop reads the clock only at every pollStride-th call: the stride
@@ -90,13 +89,12 @@ void resetWindowState();
 // Starts the pacing clock: in real time (window, terminal, --realtime) or virtual time only.
 void startClock(bool paced, double speed);
 
-// Drawing and console output call this: the picture or console changed.
-inline void touched(Runtime& rt, bool picture) {
+// Drawing and console output call this: the program is at work, not waiting.
+inline void touched(Runtime& rt) {
   ++rt.activity;
-  if (picture) rt.dirty = true;
 }
-inline void touched(bool picture) {
-  touched(runtime(), picture);
+inline void touched() {
+  touched(runtime());
 }
 
 void logEvent(const char* event);

@@ -4,7 +4,7 @@
 
 void Display_ClrScr() {
   platform::console().clearScreen();
-  platform::touched(false);
+  platform::touched();
 }
 
 bool Display_KeyPressed() {

@@ -27,11 +27,11 @@ class TextCursor {
       saved = picture.at(px, py);
       picture.set(px, py, colour);
     });
-    touched(true);
+    touched();
   }
   void hide(Picture& picture) {
     forEachPixel([&](int px, int py, Pixel& saved) { picture.set(px, py, saved); });
-    touched(true);
+    touched();
   }
 
  private:
@@ -76,7 +76,7 @@ void readWindowLine(char* s, std::size_t capacity, int limit, std::uint8_t& res)
         --length;
         rt.textX -= kGlyphAdvance;
         drawChar(rt.picture, rt.textX, rt.textY, ' ', rt.fore, rt.back);
-        touched(true);
+        touched();
       }
       continue;
     }
@@ -84,7 +84,7 @@ void readWindowLine(char* s, std::size_t capacity, int limit, std::uint8_t& res)
     s[length++] = static_cast<char>(k.code);
     drawChar(rt.picture, rt.textX, rt.textY, k.code, rt.fore, rt.back);
     rt.textX += kGlyphAdvance;
-    touched(true);
+    touched();
   }
   s[length] = 0;
   logText(startX, startY, s, length);

@@ -34,7 +34,7 @@ void ColorPlane_Open() {
   }
   rt.windowOpen = true;
   platform::resetWindowState();
-  platform::touched(true);
+  platform::touched();
   platform::presentNow();  // a window shown again must not show its last run's picture
   platform::logEvent("open");
 }
@@ -45,7 +45,7 @@ void ColorPlane_Close() {
 
 void ColorPlane_Clear() {
   runtime().picture.fill(platform::kWhite);
-  platform::touched(true);
+  platform::touched();
   platform::logEvent("clear");
 }
 
@@ -61,27 +61,27 @@ void ColorPlane_SetBackColor(std::int16_t r, std::int16_t g, std::int16_t b) {
 
 void ColorPlane_Dot(std::int16_t x, std::int16_t y, std::int16_t) {
   platform::drawDot(runtime().picture, x, y, runtime().fore);
-  platform::touched(true);
+  platform::touched();
 }
 
 void ColorPlane_Line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                      std::int16_t) {
   platform::drawLine(runtime().picture, x1, y1, x2, y2, runtime().fore);
-  platform::touched(true);
+  platform::touched();
 }
 
 void ColorPlane_Box(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                     std::int16_t mode) {
   platform::drawBox(runtime().picture, x1, y1, x2, y2,
                     mode == 2 ? platform::kWhite : runtime().fore);
-  platform::touched(true);
+  platform::touched();
 }
 
 void ColorPlane_Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                     std::int16_t) {
   platform::Runtime& rt = runtime();
   platform::drawBar(rt.picture, x1, y1, x2, y2, rt.fore);
-  platform::touched(rt, true);
+  platform::touched(rt);
 }
 
 void ColorPlane_GetDot(std::int16_t x, std::int16_t y, std::int16_t& r, std::int16_t& g,
@@ -123,7 +123,7 @@ void writeWindowText(const char* s, std::size_t n) {
     // Far off to the right nothing more shows; stop before the position could overflow.
     if (rt.textX < 1'000'000) rt.textX += kGlyphAdvance;
   }
-  touched(true);
+  touched();
 }
 
 }  // namespace platform

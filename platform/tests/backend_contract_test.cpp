@@ -203,7 +203,7 @@ TEST_P(WindowContract, OpensPresentsClosesAndOpensAgain) {
   picture.fill(rgb(0, 0, 255));
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(window_->open("vertrag")) << "round " << round;
-    window_->present(picture);
+    window_->present(picture, picture.takeChangedRows());
     KeyQueue keys;
     EXPECT_EQ(window_->pollEvents(keys, 0), WindowEvent::kNone);
     window_->close();

@@ -14,7 +14,7 @@ class HeadlessWindow final : public WindowBackend {
   explicit HeadlessWindow(bool display) : display_(display) {}
   bool open(const char*) override { return display_; }
   void close() override {}
-  void present(const Picture&) override {}
+  void present(const Picture&, const ChangedRows&) override {}
   WindowEvent pollEvents(KeyQueue&, int) override { return WindowEvent::kNone; }
   void maximize() override {}
   void beep() override {}

@@ -64,7 +64,7 @@ class SdlWindow final : public WindowBackend {
 
   bool open(const char* title) override;
   void close() override;
-  void present(const Picture& picture) override;
+  void present(const Picture& picture, const ChangedRows& changed) override;
   WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override;
   void maximize() override {
     if (window_ != nullptr) sdl::api().MaximizeWindow(window_);
@@ -107,6 +107,7 @@ class SdlWindow final : public WindowBackend {
   // The picture last presented, shown again when the window is uncovered or resized. The core
   // owns it and keeps it for the whole run.
   const Picture* shown_ = nullptr;
+  ChangedRows changed_;  // its rows presented since they were last drawn
   std::string title_;
   // Away: minimised (or unmapped by the window manager), or the focus went elsewhere.
   bool minimised_ = false;
@@ -262,8 +263,9 @@ void SdlWindow::destroy() {
   heldLook_.reset();
 }
 
-void SdlWindow::present(const Picture& picture) {
+void SdlWindow::present(const Picture& picture, const ChangedRows& changed) {
   shown_ = &picture;
+  changed_ |= changed;
   draw();
 }
 
@@ -324,7 +326,8 @@ void SdlWindow::draw() {
   }
   // Each run of rows is scaled at its place in the framebuffer, or into its own lock of the
   // texture (a lock need not hold the texture's old pixels, so every locked row is written).
-  const std::vector<char>& redo = scaler_.rowsToRedo(*source, whole);
+  const std::vector<char>& redo = scaler_.rowsToRedo(changed_, whole);
+  changed_.reset();
   sent_.clear();
   for (int first = 0; first < fit.height; ++first) {
     if (!redo[static_cast<std::size_t>(first)]) continue;

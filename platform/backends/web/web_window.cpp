@@ -24,7 +24,7 @@ class WebWindow final : public WindowBackend {
     return true;
   }
   void close() override { web::page::showCanvas(false); }
-  void present(const Picture& picture) override;
+  void present(const Picture& picture, const ChangedRows& changed) override;
   void programEnded(int status) override { web::page::programEnded(status); }
   // A page has no close button of its own: leaving it ends everything at once.
   WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override {
@@ -38,7 +38,8 @@ class WebWindow final : public WindowBackend {
   void showHeld(bool held) override;
 
  private:
-  void show(const Picture& picture);
+  // Turns the changed rows of `picture` (all with `all`) upright into rgba_ and hands it on.
+  void show(const Picture& picture, const ChangedRows& changed, bool all);
 
   const Picture* shown_ = nullptr;  // the core's picture, presented last
   bool held_ = false;
@@ -47,13 +48,13 @@ class WebWindow final : public WindowBackend {
   std::array<std::uint32_t, kWidth * kHeight> rgba_{};
 };
 
-void WebWindow::present(const Picture& picture) {
+void WebWindow::present(const Picture& picture, const ChangedRows& changed) {
   shown_ = &picture;
   if (held_) {
     drawHeld(picture, heldLook_);
-    show(heldLook_);
+    show(heldLook_, changed, true);
   } else {
-    show(picture);
+    show(picture, changed, false);
   }
 }
 
@@ -61,11 +62,14 @@ void WebWindow::present(const Picture& picture) {
 void WebWindow::showHeld(bool held) {
   held_ = held;
   web::page::showHeld(held);
-  if (shown_ != nullptr) present(*shown_);
+  if (shown_ == nullptr) return;
+  if (held_) drawHeld(*shown_, heldLook_);
+  show(held_ ? heldLook_ : *shown_, ChangedRows(), true);
 }
 
-void WebWindow::show(const Picture& picture) {
+void WebWindow::show(const Picture& picture, const ChangedRows& changed, bool all) {
   for (int y = 0; y < kHeight; ++y) {
+    if (!all && !changed[static_cast<std::size_t>(y)]) continue;
     const Pixel* from = picture.data() + static_cast<std::size_t>(y) * kWidth;
     std::uint32_t* to = rgba_.data() + static_cast<std::size_t>(kHeight - 1 - y) * kWidth;
     for (int x = 0; x < kWidth; ++x) {

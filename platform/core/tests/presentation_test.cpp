@@ -54,17 +54,17 @@ TEST(SharpScale, OnlyTheChangedRowsMakeTheSameImage) {
     SharpScaler scaler;
     scaler.resize(w, h);
     std::vector<std::uint32_t> kept(static_cast<std::size_t>(w) * h);
-    scaler.rowsToRedo(*picture, true);
+    picture->takeChangedRows();
     scaler.scaleRows(*picture, 0, h - 1, kept.data(), w * 4);
     platform::drawBar(*picture, 100, 600, 140, 604, 0x0000FF);
     picture->set(5, 0, 0xFF0000);
     platform::drawLine(*picture, 300, 300, 310, 301, 0x00FF00);
-    const std::vector<char> redo = scaler.rowsToRedo(*picture, false);
+    const std::vector<char> redo = scaler.rowsToRedo(picture->takeChangedRows(), false);
     EXPECT_LT(std::count(redo.begin(), redo.end(), 1), h / 10) << w << " x " << h;
     for (int y = 0; y < h; ++y)
       if (redo[static_cast<std::size_t>(y)]) scaler.scaleRows(*picture, y, y, &kept[y * w], w * 4);
     EXPECT_EQ(kept, scaled(*picture, w, h)) << w << " x " << h;
-    const std::vector<char>& none = scaler.rowsToRedo(*picture, false);
+    const std::vector<char>& none = scaler.rowsToRedo(picture->takeChangedRows(), false);
     EXPECT_EQ(std::count(none.begin(), none.end(), 1), 0) << "nothing changed since";
   }
 }

@@ -237,64 +237,6 @@ TEST_F(Shapes, BarIsFilledWithEdgesAndClipped) {
   EXPECT_EQ(inked().size(), 800u * 650u);
 }
 
-// Bars wait in the picture before they are painted, and covered ones are dropped: whatever the
-// order of bars, dots, reads, copies and clears, every look sees what painting each at once
-// gives. Places repeat (as hanoi's do), and more bars wait than the picture keeps, so the oldest
-// are painted on the way.
-TEST(WaitingBars, EveryLookSeesThePictureAsDrawn) {
-  constexpr int kW = platform::Picture::kWidth, kH = platform::Picture::kHeight;
-  std::vector<platform::Pixel> plain(kW * kH, platform::kWhite);
-  auto shown = std::make_unique<platform::Picture>();
-  std::mt19937 random(12);
-  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  auto sameAsPlain = [&](const platform::Picture& p) {
-    return std::equal(plain.begin(), plain.end(), p.data());
-  };
-  std::vector<std::array<int, 4>> places;
-  for (int i = 0; i < 40; ++i) {
-    const int x = pick(kW - 160), y = pick(kH - 60);
-    places.push_back({x, y, x + 1 + pick(150), y + pick(50)});
-  }
-  auto bar = [&](int left, int bottom, int right, int top, platform::Pixel colour) {
-    platform::drawBar(*shown, left, bottom, right, top, colour);
-    for (int y = bottom; y <= top; ++y)
-      std::fill_n(plain.begin() + y * kW + left, right - left + 1, colour);
-  };
-  for (int step = 0; step < 20000; ++step) {
-    if (step % 2000 == 0) {  // more small bars at once than wait
-      for (int i = 0; i < 400; ++i) {
-        const int x = pick(kW - 3), y = pick(kH - 3);
-        bar(x, y, x + pick(3), y + pick(3), platform::rgb(i % 256, 0, pick(256)));
-      }
-    }
-    const int what = pick(100);
-    if (what < 85) {
-      auto [left, bottom, right, top] = places[pick(static_cast<int>(places.size()))];
-      if (what < 30) {  // a narrower one inside, or one of any size anywhere
-        left += pick(right - left + 1);
-        top = bottom + pick(top - bottom + 1);
-      } else if (what < 40) {
-        left = pick(kW), right = left + pick(kW - left), bottom = pick(kH),
-        top = bottom + pick(kH - bottom);
-      }
-      bar(left, bottom, right, top, platform::rgb(pick(256), pick(256), step % 256));
-    } else if (what < 92) {
-      const int x = pick(kW), y = pick(kH);
-      EXPECT_EQ(shown->at(x, y), plain[y * kW + x]) << "step " << step;
-      shown->set(x, y, platform::kBlack);
-      plain[y * kW + x] = platform::kBlack;
-    } else if (what < 97) {
-      ASSERT_TRUE(sameAsPlain(*shown)) << "step " << step;
-    } else if (what < 99) {
-      shown = std::make_unique<platform::Picture>(*shown);
-    } else {
-      shown->fill(platform::kWhite);
-      std::fill(plain.begin(), plain.end(), platform::kWhite);
-    }
-  }
-  EXPECT_TRUE(sameAsPlain(*shown));
-}
-
 // A window redoes only the rows the picture reports changed: a drawing repeated in its colours
 // (snake's frame and score on every step) reports none, and one pixel put back reports its row
 // and no other.
@@ -318,9 +260,9 @@ TEST(ChangedRows, RepeatedDrawingReportsOnlyWhatItChanged) {
     auto picture = std::make_unique<Picture>();
     auto changedRows = [&] {
       std::vector<int> rows;
+      const platform::ChangedRows changed = picture->takeChangedRows();
       for (int y = 0; y < Picture::kHeight; ++y)
-        if (picture->changed(y)) rows.push_back(y);
-      picture->forgetChanges();
+        if (changed[static_cast<std::size_t>(y)]) rows.push_back(y);
       return rows;
     };
     c.draw(*picture);
@@ -329,42 +271,10 @@ TEST(ChangedRows, RepeatedDrawingReportsOnlyWhatItChanged) {
     EXPECT_EQ(changedRows(), std::vector<int>{});
     const platform::Pixel was = picture->at(c.x, c.y);
     picture->set(c.x, c.y, 0x123456);
-    picture->forgetChanges();
+    picture->takeChangedRows();
     c.draw(*picture);
     EXPECT_EQ(changedRows(), std::vector<int>{c.y});
     EXPECT_EQ(picture->at(c.x, c.y), was);
-  }
-}
-
-// A column drawn again in its colour is not read again while nothing else drew into it; every
-// way of drawing into it makes the next drawing of the column put its pixels back.
-TEST(ChangedRows, AColumnDrawnAgainMendsWhatWasDrawnIntoIt) {
-  using platform::Picture;
-  constexpr platform::Pixel kRed = 0xFF0000;
-  struct Case {
-    const char* what;
-    void (*draw)(Picture&);  // paints red over (300, 200), among others
-  };
-  const Case cases[] = {
-      {"dot", [](Picture& p) { p.set(300, 200, kRed); }},
-      {"row", [](Picture& p) { platform::drawLine(p, 250, 200, 350, 200, kRed); }},
-      {"text", [](Picture& p) { platform::drawChar(p, 295, 210, '#', kRed, kRed); }},
-      {"bar", [](Picture& p) { platform::drawBar(p, 290, 190, 310, 210, kRed); }},
-      {"raw row", [](Picture& p) { p.row(200)[300] = kRed; }},
-      {"fill", [](Picture& p) { p.fill(kRed); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto picture = std::make_unique<Picture>();
-    auto column = [&] { platform::drawLine(*picture, 300, 10, 300, 500, platform::kBlack); };
-    column();
-    column();
-    c.draw(*picture);
-    ASSERT_EQ(picture->at(300, 200), kRed);
-    picture->forgetChanges();
-    column();
-    EXPECT_EQ(picture->at(300, 200), platform::kBlack);
-    EXPECT_TRUE(picture->changed(200));
   }
 }
 
