@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,70 @@ TEST(SharpScale, OnlyTheChangedRowsMakeTheSameImage) {
     EXPECT_EQ(kept, scaled(*picture, w, h)) << w << " x " << h;
     const std::vector<char>& none = scaler.rowsToRedo(picture->takeChangedRows(), false);
     EXPECT_EQ(std::count(none.begin(), none.end(), 1), 0) << "nothing changed since";
+  }
+}
+
+// A window keeps what it showed and redoes only the rows the picture hands it as changed. After
+// random drawing (lines, bars, boxes, dots, text, clears) presented at random steps, what it
+// holds is, at every presentation, the picture drawn afresh and scaled whole: at 1:1, scaled up
+// (two source rows under an output row) and down (three).
+TEST(SharpScale, RandomDrawingPresentedAtRandomStepsIsTheWholePictureScaledAfresh) {
+  using Step = std::array<int, 6>;  // what, x1, y1, x2, y2, colour
+  auto draw = [](Picture& p, const Step& s) {
+    const auto colour = static_cast<platform::Pixel>(s[5]);
+    switch (s[0]) {
+      case 0:
+        platform::drawLine(p, s[1], s[2], s[3], s[4], colour);
+        break;
+      case 1:
+        platform::drawBar(p, s[1], s[2], s[3], s[4], colour);
+        break;
+      case 2:
+        platform::drawBox(p, s[1], s[2], s[3], s[4], colour);
+        break;
+      case 3:
+        platform::drawDot(p, s[1], s[2], colour);
+        break;
+      case 4:
+        platform::drawChar(p, s[1], s[2], static_cast<unsigned char>(s[3]), colour, s[4]);
+        break;
+      default:
+        p.fill(colour);
+        break;
+    }
+  };
+  for (auto [w, h] : {std::pair{800, 650}, std::pair{1329, 1080}, std::pair{560, 455}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    std::mt19937 random(static_cast<unsigned>(w));
+    auto number = [&](int from, int to) {
+      return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    // Few colours, so that drawing often repeats what is there (and changes no row).
+    const platform::Pixel colours[] = {platform::kWhite, platform::kBlack, 0xFF0000, 0x00FF00};
+    std::vector<Step> steps;
+    auto picture = std::make_unique<Picture>();
+    SharpScaler scaler;
+    scaler.resize(w, h);
+    std::vector<std::uint32_t> kept(static_cast<std::size_t>(w) * h);
+    bool first = true;
+    for (int presentation = 0; presentation < 25; ++presentation) {
+      for (int n = number(0, 12); n > 0; --n) {
+        const int what = number(0, 40) == 0 ? 5 : number(0, 4);
+        steps.push_back({what, number(-20, 820), number(-20, 670), number(-20, 820),
+                         what == 4 ? static_cast<int>(colours[number(0, 3)]) : number(-20, 670),
+                         static_cast<int>(colours[number(0, 3)])});
+        draw(*picture, steps.back());
+      }
+      const std::vector<char>& redo = scaler.rowsToRedo(picture->takeChangedRows(), first);
+      first = false;
+      for (int y = 0; y < h; ++y)
+        if (redo[static_cast<std::size_t>(y)])
+          scaler.scaleRows(*picture, y, y, &kept[static_cast<std::size_t>(y) * w], w * 4);
+      auto afresh = std::make_unique<Picture>();
+      for (const Step& step : steps) draw(*afresh, step);
+      ASSERT_EQ(kept, scaled(*afresh, w, h))
+          << "presentation " << presentation << " after " << steps.size() << " drawings";
+    }
   }
 }
 
