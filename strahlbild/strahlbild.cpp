@@ -7,7 +7,9 @@
 // Texts are Windows-1252 bytes.
 #include "strahlbild/strahlbild.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -103,6 +105,12 @@ bool platte_gezeigt = false;
 // Characters each text line of the experiment screen had in the previous pass.
 std::size_t vorige_laenge[5] = {};
 
+// The length of the text in a buffer: up to its 0 byte, at most the buffer.
+template <std::size_t N>
+std::size_t textlaenge(const char (&text)[N]) {
+  return static_cast<std::size_t>(std::find(text, text + N, '\0') - text);
+}
+
 // Writes one text line of the experiment screen at (0, y) piece by piece. A line rewritten
 // shorter than in the previous pass would leave the end of the old text behind: those cells
 // are whitened, and nothing beyond them.
@@ -110,7 +118,7 @@ template <std::size_t... N>
 void textzeile(std::int16_t y, const char (&... teile)[N]) {
   ColorPlane_GotoXY(0, y);
   std::size_t zeichen = 0;
-  ((ColorPlane_WriteStr(teile), zeichen += platform::textLength(teile, N)), ...);
+  ((ColorPlane_WriteStr(teile), zeichen += textlaenge(teile)), ...);
   std::size_t& vorher = vorige_laenge[(650 - y) / 20];
   if (zeichen < vorher && zeichen < 80) {
     const auto bis = static_cast<std::int16_t>(vorher < 80 ? vorher * 10 - 1 : 799);

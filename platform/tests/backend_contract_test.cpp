@@ -1,6 +1,7 @@
-// backend_contract_test.cpp - one contract for every console backend (terminal on pipes,
-// headless to a file) and every window backend (headless, and SDL on the private X server of
-// the xvfb fixture): what the runtime relies on, whichever backend runs.
+// backend_contract_test.cpp - one contract for every console backend and every window backend
+// of the backend table (backends.txt): what the runtime relies on, whichever backend runs. Each
+// runs as it can here: the terminal on pipes, the headless console into a file, the SDL window
+// on the private X server of the xvfb fixture.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,13 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/backends/backend_table.h"
 #include "platform/backends/headless/headless.h"
-#include "platform/backends/sdl2/sdl2.h"
 #include "platform/backends/sdl2/tests/xvfb_display.h"
 #include "platform/backends/terminal/terminal.h"
 #include "platform/core/backend.h"
@@ -106,18 +108,33 @@ class HeadlessToFile final : public ConsoleUnderTest {
   std::unique_ptr<ConsoleBackend> console_;
 };
 
-struct ConsoleKind {
-  const char* name;
-  std::function<std::unique_ptr<ConsoleUnderTest>()> make;
-};
-
-void PrintTo(const ConsoleKind& kind, std::ostream* os) {
-  *os << kind.name;
+// How each console backend of the table is put under test; one without a line here fails.
+std::unique_ptr<ConsoleUnderTest> consoleUnderTest(std::string_view backend) {
+  if (backend == "terminal") return std::make_unique<TerminalOnPipes>();
+  if (backend == "headless") return std::make_unique<HeadlessToFile>();
+  return nullptr;
 }
 
-class ConsoleContract : public ::testing::TestWithParam<ConsoleKind> {
+// The backends of the table that offer a window (or a console).
+std::vector<std::string> backendsWith(bool window) {
+  std::vector<std::string> names;
+  for (const BackendEntry& b : backendTable())
+    if (window ? b.makeWindow != nullptr : b.makeConsole != nullptr) names.emplace_back(b.name);
+  return names;
+}
+
+const BackendEntry& backendNamed(std::string_view name) {
+  for (const BackendEntry& b : backendTable())
+    if (b.name == name) return b;
+  std::abort();
+}
+
+class ConsoleContract : public ::testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override { under_ = GetParam().make(); }
+  void SetUp() override {
+    under_ = consoleUnderTest(GetParam());
+    ASSERT_NE(under_, nullptr) << "no way to test the console of " << GetParam();
+  }
   std::unique_ptr<ConsoleUnderTest> under_;
 };
 
@@ -164,37 +181,44 @@ TEST_P(ConsoleContract, ReportsTheEndOfInputAfterTheLastKey) {
   c.stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Backends, ConsoleContract,
-    ::testing::Values(
-        ConsoleKind{"TerminalOnPipes", [] { return std::make_unique<TerminalOnPipes>(); }},
-        ConsoleKind{"HeadlessToFile", [] { return std::make_unique<HeadlessToFile>(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Backends, ConsoleContract, ::testing::ValuesIn(backendsWith(false)),
+                         [](const auto& info) { return info.param; });
 
 // ---- Windows --------------------------------------------------------------------------------
 
-struct WindowKind {
-  const char* name;
+// How each window backend of the table runs here; one without a line here fails.
+struct WindowUnderTest {
   bool needsDisplay;
-  std::function<std::unique_ptr<WindowBackend>()> make;
   // Makes the user end the run: closes the window, or (headless) has no more keys to give.
-  std::function<void()> userEnds;
+  void (*userEnds)();
 };
-
-void PrintTo(const WindowKind& kind, std::ostream* os) {
-  *os << kind.name;
+std::optional<WindowUnderTest> windowUnderTest(std::string_view backend) {
+  if (backend == "headless") return WindowUnderTest{false, [] {}};  // the script "" has no key
+  if (backend == "sdl2")
+    return WindowUnderTest{true, [] {
+                             SDL_Event quit{};
+                             quit.type = SDL_QUIT;
+                             SDL_PushEvent(&quit);
+                           }};
+  return std::nullopt;
 }
 
-class WindowContract : public ::testing::TestWithParam<WindowKind> {
+class WindowContract : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (GetParam().needsDisplay) {
+    const auto under = windowUnderTest(GetParam());
+    ASSERT_TRUE(under.has_value()) << "no way to test the window of " << GetParam();
+    under_ = *under;
+    if (under_.needsDisplay) {
       const std::string display = testing::fixtureDisplay();
       if (display.empty()) GTEST_SKIP() << "no X server from the xvfb fixture";
       ::setenv("DISPLAY", display.c_str(), 1);
     }
-    window_ = GetParam().make();
+    Options muted;
+    muted.mute = true;
+    window_ = backendNamed(GetParam()).makeWindow(muted);
   }
+  WindowUnderTest under_{};
   std::unique_ptr<WindowBackend> window_;
 };
 
@@ -229,29 +253,15 @@ TEST_P(WindowContract, TheUsersEndEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(testing::startHeadless({"--keys", ""}));
   Runtime& rt = runtime();
   rt.window = std::move(window_);
-  if (GetParam().needsDisplay) rt.script.reset();  // keys from the window, not from a script
-  ASSERT_TRUE(rt.window->open("vertrag"));         // shown, so that the user can end it
-  GetParam().userEnds();
+  if (under_.needsDisplay) rt.script.reset();  // keys from the window, not from a script
+  ASSERT_TRUE(rt.window->open("vertrag"));     // shown, so that the user can end it
+  under_.userEnds();
   EXPECT_EQ(testing::runMain(waitForKeysForEver), 0);
   ColorPlane_Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, WindowContract,
-                         ::testing::Values(WindowKind{"Headless", false,
-                                                      [] { return makeHeadlessWindow(Options{}); },
-                                                      [] {}},  // the script "" has no key to give
-                                           WindowKind{"Sdl", true,
-                                                      [] {
-                                                        Options muted;
-                                                        muted.mute = true;
-                                                        return makeSdlWindow(muted);
-                                                      },
-                                                      [] {
-                                                        SDL_Event quit{};
-                                                        quit.type = SDL_QUIT;
-                                                        SDL_PushEvent(&quit);
-                                                      }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Backends, WindowContract, ::testing::ValuesIn(backendsWith(true)),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace platform

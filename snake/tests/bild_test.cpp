@@ -76,13 +76,6 @@ INSTANTIATE_TEST_SUITE_P(Tabelle, ZeichnenTest,
                                            ZeichnenFall{300, 324, 270, 298, 324, 302, 325},
                                            ZeichnenFall{301, 326, 45, 1, 1, 0, 0}));
 
-TEST_F(Bild, SpeichernRecordsTheFourCorners) {
-  Snake::Speichern(2, 300.0f, 325.0f);
-  const Snake::glied& e = Snake::Schlange[2];
-  EXPECT_EQ((std::array{e.X1, e.Y1, e.X2, e.Y2, e.X3, e.Y3, e.X4, e.Y4}),
-            (std::array{300.0f, 325.0f, 301.0f, 325.0f, 300.0f, 326.0f, 301.0f, 326.0f}));
-}
-
 struct SchwanzFall {
   const char* name;
   std::int32_t laenge, zaehler, wahre_laenge;

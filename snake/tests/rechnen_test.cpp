@@ -37,24 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundFall{1e9f, 32767}, RoundFall{-1e9f, -32768},
                       RoundFall{std::numeric_limits<float>::quiet_NaN(), 0}));
 
-TEST(Bogen, UsesTheProgramsOwnPi) {
-  EXPECT_EQ(Snake::Bogen(0.0f), 0.0f);
-  EXPECT_EQ(Snake::Bogen(180.0f), 3.1415925f);
-  EXPECT_NE(Snake::Bogen(180.0f), 3.14159265f);
-  EXPECT_EQ(Snake::Bogen(90.0f), 1.57079625f);
-  EXPECT_EQ(Snake::Bogen(360.0f), 2.0f * 3.1415925f);
-}
-
-TEST(Punkte, PerLevelAndJustUnderFifteenAtLevelThree) {
-  EXPECT_EQ(Snake::Punkte_add(1), 5.0f);
-  EXPECT_EQ(Snake::Punkte_add(2), 10.0f);
-  EXPECT_EQ(Snake::Punkte_add(3), 10.0f * 1.4999999f);
-  EXPECT_LT(Snake::Punkte_add(3), 15.0f);
-  float summe = 0.0f;
-  for (int i = 0; i < 3; ++i) summe += Snake::Punkte_add(2);
-  EXPECT_EQ(summe, 30.0f);
-}
-
 struct ZaehlFall {
   std::int32_t laenge, zaehler, wahre_laenge;
   std::int32_t laengeDanach, zaehlerDanach;

@@ -44,22 +44,18 @@ constexpr std::array kKeypadNavigation = {
 
 }  // namespace
 
-bool togglesFullscreen(SDL_Keycode code, Uint16 modifiers) {
-  if (code == SDLK_F11) return true;
-  return (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0;
-}
-
-std::optional<Key> keyFromKeyDown(SDL_Keycode code, Uint16 modifiers) {
-  if (togglesFullscreen(code, modifiers)) return std::nullopt;
+KeyDown keyDown(SDL_Keycode code, Uint16 modifiers) {
+  const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+  if (code == SDLK_F11 || (enter && (modifiers & KMOD_ALT) != 0)) return {std::nullopt, true};
   for (const KeyMapping& m : kKeys) {
-    if (m.sdl == code) return m.key;
+    if (m.sdl == code) return {m.key};
   }
   if ((modifiers & KMOD_NUM) == 0) {
     for (const KeyMapping& m : kKeypadNavigation) {
-      if (m.sdl == code) return m.key;
+      if (m.sdl == code) return {m.key};
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 void pushTypedText(const char* utf8, KeyQueue& keys) {

@@ -14,14 +14,16 @@
 
 namespace platform::sdl {
 
-// The key a pressed (or repeating) key gives, or nothing when it only types text or means
-// nothing to the programs. `modifiers` is SDL's modifier state; keypad digits act as cursor
-// keys only while Num Lock is off, as they do in any other program.
-std::optional<Key> keyFromKeyDown(SDL_Keycode code, Uint16 modifiers);
-
-// F11, and Alt+Enter: the window's own keys that toggle fullscreen. They never reach the
-// program (Alt+Enter is no Enter for it).
-bool togglesFullscreen(SDL_Keycode code, Uint16 modifiers);
+// What a pressed (or repeating) key means: a key for the program; or the window's own
+// fullscreen toggle (F11, and Alt+Enter, which is no Enter for the program); or nothing, when
+// it only types text or means nothing to the programs.
+struct KeyDown {
+  std::optional<Key> key;
+  bool togglesFullscreen = false;
+};
+// `modifiers` is SDL's modifier state; keypad digits act as cursor keys only while Num Lock is
+// off, as they do in any other program.
+KeyDown keyDown(SDL_Keycode code, Uint16 modifiers);
 
 // Pushes the characters of one text-input event onto `keys` in Windows-1252.
 // Pre: `utf8` ends in a 0 byte. Characters with no Windows-1252 code, control characters and

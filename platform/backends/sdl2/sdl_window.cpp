@@ -446,13 +446,12 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
           break;
       }
       break;
-    case SDL_KEYDOWN:
-      if (sdl::togglesFullscreen(event.key.keysym.sym, event.key.keysym.mod)) {
-        if (event.key.repeat == 0) toggleFullscreen();
-      } else if (auto key = sdl::keyFromKeyDown(event.key.keysym.sym, event.key.keysym.mod)) {
-        keys.push(key->code, key->special);
-      }
+    case SDL_KEYDOWN: {
+      const sdl::KeyDown down = sdl::keyDown(event.key.keysym.sym, event.key.keysym.mod);
+      if (down.togglesFullscreen && event.key.repeat == 0) toggleFullscreen();
+      if (down.key) keys.push(down.key->code, down.key->special);
       break;
+    }
     case SDL_TEXTINPUT:
       sdl::pushTypedText(event.text.text, keys);
       break;

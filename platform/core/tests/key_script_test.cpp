@@ -11,6 +11,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/tests/support.h"
+#include "platform/testing/key_rows.h"
 
 namespace {
 
@@ -41,16 +42,30 @@ std::string describe(const std::vector<platform::ScriptItem>& items) {
   return out;
 }
 
+// The shared rows (key_rows.h): a named key by its name, a typed character by itself.
+TEST(KeyScript, SharedKeyRows) {
+  for (const platform::testing::NamedKey& row : platform::testing::kNamedKeys) {
+    std::vector<platform::ScriptItem> items;
+    EXPECT_EQ(platform::parseKeyScript(std::string(row.name), items), std::nullopt) << row.name;
+    EXPECT_EQ(describe(items), (row.key.special ? "*" : "") + std::to_string(row.key.code))
+        << row.name;
+  }
+  for (const platform::testing::TypedCharacter& c : platform::testing::kTypedCharacters) {
+    if (c.code == 0 || c.utf8 == " ") continue;  // a blank separates items
+    std::vector<platform::ScriptItem> items;
+    EXPECT_EQ(platform::parseKeyScript(std::string(c.utf8), items), std::nullopt) << c.utf8;
+    EXPECT_EQ(describe(items), std::to_string(c.code)) << c.utf8;
+  }
+}
+
 TEST(KeyScript, ItemsGiveTheirKeyCodes) {
   struct Case {
     const char* script;
     const char* items;
   };
   for (const Case& c : {
-           Case{"enter esc bs tab space", "13 27 8 9 32"},
-           Case{"PgUp pgdn END home left up right down f1 F2",
-                "*33 *34 *35 *36 *37 *38 *39 *40 *112 *113"},
-           Case{"5 + - a A % : \xC3\xA4 \xE2\x82\xAC", "53 43 45 97 65 37 58 228 128"},
+           Case{"space PgUp END F2", "32 *33 *35 *113"},  // any case
+           Case{"a : \xC3\xA4", "97 58 228"},
            Case{"text:12,5 TEXT:\xC3\x9F", "49 50 44 53 223"},
            Case{"code:0 code:255 Code:042", "0 255 42"},
            Case{"wait:0 WAIT:1000000000", "w0 w1000000000"},

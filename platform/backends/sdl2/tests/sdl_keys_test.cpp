@@ -1,5 +1,6 @@
-// sdl_keys_test.cpp - typed text to Windows-1252 codes, and the keypad's two meanings.
-// The full key table is exercised end to end, through a real X server, in xvfb_window_test.
+// sdl_keys_test.cpp - SDL's keys and typed text to the programs' key codes (the shared rows of
+// key_rows.h), the keypad's two meanings, and the window's own fullscreen keys. The keys arrive
+// end to end, through a real X server, in xvfb_window_test.
 #include "platform/backends/sdl2/sdl_keys.h"
 
 #include <gtest/gtest.h>
@@ -8,22 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/key_rows.h"
+
 namespace platform::sdl {
 namespace {
 
-std::string hex(const char* s) {
+std::string hex(std::string_view s) {
   std::string out;
-  for (; *s != 0; ++s) {
+  for (unsigned char c : s) {
     char byte[4];
-    std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(*s));
+    std::snprintf(byte, sizeof byte, "%02X ", c);
     out += byte;
   }
   return out;
 }
 
-std::vector<int> typed(const char* utf8) {
+std::vector<int> typed(std::string_view utf8) {
+  const std::string text(utf8);
   KeyQueue keys;
-  pushTypedText(utf8, keys);
+  pushTypedText(text.c_str(), keys);
   std::vector<int> codes;
   while (!keys.empty()) {
     const Key k = keys.pop();
@@ -33,23 +37,42 @@ std::vector<int> typed(const char* utf8) {
   return codes;
 }
 
+TEST(KeyDown, NamedKeysGiveTheirCodes) {
+  const std::pair<std::string_view, SDL_Keycode> sdlKeys[] = {
+      {"enter", SDLK_RETURN},  {"enter", SDLK_KP_ENTER}, {"esc", SDLK_ESCAPE},
+      {"bs", SDLK_BACKSPACE},  {"tab", SDLK_TAB},        {"pgup", SDLK_PAGEUP},
+      {"pgdn", SDLK_PAGEDOWN}, {"end", SDLK_END},        {"home", SDLK_HOME},
+      {"left", SDLK_LEFT},     {"up", SDLK_UP},          {"right", SDLK_RIGHT},
+      {"down", SDLK_DOWN},     {"f1", SDLK_F1},          {"f2", SDLK_F2},
+  };
+  for (const testing::NamedKey& row : testing::kNamedKeys) {
+    int found = 0;
+    for (const auto& [name, code] : sdlKeys) {
+      if (name != row.name) continue;
+      ++found;
+      SCOPED_TRACE(SDL_GetKeyName(code));
+      const KeyDown down = keyDown(code, KMOD_NONE);
+      ASSERT_TRUE(down.key.has_value());
+      EXPECT_EQ(down.key->code, row.key.code);
+      EXPECT_EQ(down.key->special, row.key.special);
+    }
+    EXPECT_GT(found, 0) << "no SDL key for " << row.name;
+  }
+}
+
 TEST(TypedText, BecomesWindows1252Codes) {
+  for (const testing::TypedCharacter& c : testing::kTypedCharacters) {
+    SCOPED_TRACE("bytes " + hex(c.utf8));
+    EXPECT_EQ(typed(c.utf8), c.code != 0 ? std::vector<int>{c.code} : std::vector<int>{});
+  }
+  // What only text input has: several characters, and bytes that are not UTF-8.
   struct Case {
-    const char* utf8;
+    std::string_view utf8;
     std::vector<int> codes;
   };
   const Case cases[] = {
-      {"+", {43}},
-      {" ", {32}},
       {"Ab1", {'A', 'b', '1'}},
-      {"\xC3\xA4", {228}},                 // ä
-      {"\xC3\x9F", {223}},                 // ß
-      {"\xC2\xAF", {175}},                 // macron
-      {"\xE2\x82\xAC", {128}},             // euro sign: 0x80 in Windows-1252, not Latin-1
-      {"\xE2\x80\x9E", {132}},             // low double quote
-      {"\xE6\xBC\xA2", {}},                // a CJK character has no code: dropped
-      {"a\xF0\x9F\x98\x80z", {'a', 'z'}},  // so has an emoji, between two that do
-      {"\xC2\x85", {}},                    // C1 control (next line)
+      {"a\xF0\x9F\x98\x80z", {'a', 'z'}},  // an emoji between two that have codes
       {"\x7F", {}},                        // delete
       {"\xC3", {}},                        // cut short at the end
       {"\xC3(", {'('}},                    // cut short before another character
@@ -64,14 +87,14 @@ TEST(TypedText, BecomesWindows1252Codes) {
 }
 
 TEST(KeyDown, KeypadDigitsNavigateOnlyWithoutNumLock) {
-  const auto up = keyFromKeyDown(SDLK_KP_8, KMOD_NONE);
+  const auto up = keyDown(SDLK_KP_8, KMOD_NONE).key;
   ASSERT_TRUE(up.has_value());
   EXPECT_EQ(up->code, key::kUp);
   EXPECT_TRUE(up->special);
   // With Num Lock the digit arrives as text input; a key-down code as well would double it.
-  EXPECT_FALSE(keyFromKeyDown(SDLK_KP_8, KMOD_NUM).has_value());
+  EXPECT_FALSE(keyDown(SDLK_KP_8, KMOD_NUM).key.has_value());
   // Keypad Enter is Enter either way.
-  const auto enter = keyFromKeyDown(SDLK_KP_ENTER, KMOD_NUM);
+  const auto enter = keyDown(SDLK_KP_ENTER, KMOD_NUM).key;
   ASSERT_TRUE(enter.has_value());
   EXPECT_EQ(enter->code, key::kEnter);
   EXPECT_FALSE(enter->special);
@@ -94,16 +117,18 @@ TEST(KeyDown, FullscreenKeysAreTheWindowsOwn) {
            Case{SDLK_F1, KMOD_LALT, false, key::kF1},
        }) {
     SCOPED_TRACE(std::string(SDL_GetKeyName(c.code)) + " modifiers " + std::to_string(c.modifiers));
-    EXPECT_EQ(togglesFullscreen(c.code, c.modifiers), c.toggles);
-    const auto k = keyFromKeyDown(c.code, c.modifiers);
-    EXPECT_EQ(k ? k->code : -1, c.programKey);
+    const KeyDown down = keyDown(c.code, c.modifiers);
+    EXPECT_EQ(down.togglesFullscreen, c.toggles);
+    EXPECT_EQ(down.key ? down.key->code : -1, c.programKey);
   }
 }
 
 TEST(KeyDown, PrintableKeysAreLeftToTextInput) {
   for (SDL_Keycode code : {SDLK_a, SDLK_PLUS, SDLK_SPACE, SDLK_5}) {
     SCOPED_TRACE(SDL_GetKeyName(code));
-    EXPECT_FALSE(keyFromKeyDown(code, KMOD_NONE).has_value());
+    const KeyDown down = keyDown(code, KMOD_NONE);
+    EXPECT_FALSE(down.key.has_value());
+    EXPECT_FALSE(down.togglesFullscreen);
   }
 }
 

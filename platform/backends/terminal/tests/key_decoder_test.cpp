@@ -5,7 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/testing/key_rows.h"
 
 namespace platform {
 namespace {
@@ -77,7 +80,7 @@ std::string run(const std::vector<Step>& steps) {
   return out;
 }
 
-class KeyDecoderTest : public testing::TestWithParam<Case> {};
+class KeyDecoderTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KeyDecoderTest, Decodes) {
   EXPECT_EQ(run(GetParam().steps), GetParam().keys);
@@ -85,22 +88,10 @@ TEST_P(KeyDecoderTest, Decodes) {
 
 // clang-format off
 const Case kCases[] = {
-    {"Printable", {feed("aZ5+- ~")}, "97 90 53 43 45 32 126"},
-    {"EnterCr", {feed("\r")}, "13"},
-    {"EnterLf", {feed("\n")}, "13"},
     {"EnterCrLfOnce", {feed("\r\n\r\r")}, "13 13 13"},
     {"EnterCrLfSplit", {feed("\r"), feed("\n", 5)}, "13"},
-    {"EnterKeypad", {feed("\x1bOM")}, "13"},
-    {"BackspaceDelAndBs", {feed("\x7f\b")}, "8 8"},
-    {"Tab", {feed("\t")}, "9"},
-    {"ArrowsCsi", {feed("\x1b[A\x1b[B\x1b[C\x1b[D")}, "*38 *40 *39 *37"},
-    {"ArrowsSs3", {feed("\x1bOA\x1bOB\x1bOC\x1bOD")}, "*38 *40 *39 *37"},
     {"ArrowsWithModifiers", {feed("\x1b[1;5A\x1b[1;2D\x1bO5C")}, "*38 *37 *39"},
-    {"Home", {feed("\x1b[H\x1bOH\x1b[1~\x1b[7~")}, "*36 *36 *36 *36"},
-    {"End", {feed("\x1b[F\x1bOF\x1b[4~\x1b[8~")}, "*35 *35 *35 *35"},
-    {"PageUpDown", {feed("\x1b[5~\x1b[6~\x1b[5;5~")}, "*33 *34 *33"},
-    {"F1", {feed("\x1bOP\x1b[[A\x1b[11~\x1b[1;2P")}, "*112 *112 *112 *112"},
-    {"F2", {feed("\x1bOQ\x1b[[B\x1b[12~")}, "*113 *113 *113"},
+    {"ModifiedPageUpAndF1", {feed("\x1b[5;5~\x1b[1;2P")}, "*33 *112"},
     {"KeypadApplicationMode", {feed("\x1bOk\x1bOm\x1bOp\x1bOy")}, "43 45 48 57"},
     {"SplitCsi", {feed("\x1b", 0), feed("[", 10), feed("A", 20)}, "*38"},
     {"SplitParameters", {feed("\x1b[1"), feed("1~")}, "*112"},
@@ -114,13 +105,10 @@ const Case kCases[] = {
     {"EscEsc", {feed("\x1b\x1b", 0), expire(50)}, "27 27"},
     {"EscThenSequence", {feed("\x1b\x1b[D")}, "27 *37"},
     {"EscAtEnd", {feed("\x1b"), finish()}, "27"},
-    {"Umlauts", {feed("äöüÄÖÜß")}, "228 246 252 196 214 220 223"},
-    {"EuroAndQuotes", {feed("€„“")}, "128 132 147"},
     {"MacronAndNbsp", {feed("¯\xc2\xa0")}, "175 160"},
     {"SplitUmlaut", {feed("G\xc3"), feed("\xa4")}, "71 228"},
     {"SplitEuro", {feed("\xe2"), feed("\x82"), feed("\xac")}, "128"},
     {"NoCp1252Code", {feed("a→b😀c")}, "97 98 99"},
-    {"C1ControlDropped", {feed("\xc2\x85x")}, "120"},
     {"MalformedUtf8", {feed("\xff\x80\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80z")}, "122"},
     {"TruncatedUtf8", {feed("\xc3" "a")}, "97"},
     {"TruncatedAtEnd", {feed("\xe2\x82"), finish()}, ""},
@@ -151,8 +139,41 @@ const Case kCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.name;
+                         });
+
+// The shared rows (key_rows.h): each named key in every encoding that terminals send for it,
+// and each typed character as UTF-8.
+TEST(KeyDecoder, SharedKeyRows) {
+  const std::pair<std::string_view, std::string_view> sequences[] = {
+      {"enter", "\r"},     {"enter", "\n"},     {"enter", "\x1bOM"}, {"esc", "\x1b"},
+      {"bs", "\x7f"},      {"bs", "\b"},        {"tab", "\t"},       {"pgup", "\x1b[5~"},
+      {"pgdn", "\x1b[6~"}, {"end", "\x1b[F"},   {"end", "\x1bOF"},   {"end", "\x1b[4~"},
+      {"end", "\x1b[8~"},  {"home", "\x1b[H"},  {"home", "\x1bOH"},  {"home", "\x1b[1~"},
+      {"home", "\x1b[7~"}, {"left", "\x1b[D"},  {"left", "\x1bOD"},  {"up", "\x1b[A"},
+      {"up", "\x1bOA"},    {"right", "\x1b[C"}, {"right", "\x1bOC"}, {"down", "\x1b[B"},
+      {"down", "\x1bOB"},  {"f1", "\x1bOP"},    {"f1", "\x1b[[A"},   {"f1", "\x1b[11~"},
+      {"f2", "\x1bOQ"},    {"f2", "\x1b[[B"},   {"f2", "\x1b[12~"},
+  };
+  for (const testing::NamedKey& row : testing::kNamedKeys) {
+    int found = 0;
+    for (const auto& [name, bytes] : sequences) {
+      if (name != row.name) continue;
+      ++found;
+      SCOPED_TRACE(escaped(bytes));
+      // A lone Esc is one once 50 ms passed without more.
+      const std::string keys = run({feed(bytes, 0), expire(50)});
+      EXPECT_EQ(keys, (row.key.special ? "*" : "") + std::to_string(row.key.code));
+    }
+    EXPECT_GT(found, 0) << "no sequence for " << row.name;
+  }
+  for (const testing::TypedCharacter& c : testing::kTypedCharacters) {
+    SCOPED_TRACE(escaped(c.utf8));
+    EXPECT_EQ(run({feed(c.utf8)}), c.code != 0 ? std::to_string(c.code) : "");
+  }
+}
 
 TEST(KeyDecoder, EscDueInCountsDownFromTheEsc) {
   KeyDecoder decoder;
