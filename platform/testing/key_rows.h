@@ -4,7 +4,10 @@
 // A test lists only what differs: its encodings, and cases only it has.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string_view>
+#include <utility>
 
 #include "platform/core/keys.h"
 
@@ -24,6 +27,21 @@ inline constexpr NamedKey kNamedKeys[] = {
     {"right", {key::kRight, true}},   {"down", {key::kDown, true}},
     {"f1", {key::kF1, true}},         {"f2", {key::kF2, true}},
 };
+
+// Calls check(encoding, key) for each of a backend's encodings of the named keys, by the name of
+// their row; a row without an encoding fails.
+template <class Encoding, std::size_t N, class Check>
+void forEachEncoding(const std::pair<std::string_view, Encoding> (&encodings)[N], Check check) {
+  for (const NamedKey& row : kNamedKeys) {
+    int found = 0;
+    for (const auto& [name, encoding] : encodings) {
+      if (name != row.name) continue;
+      ++found;
+      check(encoding, row.key);
+    }
+    EXPECT_GT(found, 0) << "no encoding for " << row.name;
+  }
+}
 
 // Typed characters: the Windows-1252 code of each (never special), 0 for a character that has
 // none or is no typed text (a control character), which gives no key.

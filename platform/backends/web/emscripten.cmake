@@ -1,7 +1,7 @@
 # Compile and link settings of the web edition (included by the top-level CMakeLists.txt when
 # the compiler is Emscripten's).
 #
-# -fexceptions: the platform leaves a program by an exception (platform/entry.h).
+# -fexceptions: the platform leaves a program by an exception (platform/core/program_exit.h).
 # ASYNCIFY: a wait for a key or a pacing sleep suspends the program and hands the page back to
 # the browser; the program's own code stays a plain loop. Its saved stack must hold hanoi's
 # recursion over 20 discs.

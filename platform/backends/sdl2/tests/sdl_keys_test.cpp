@@ -45,19 +45,13 @@ TEST(KeyDown, NamedKeysGiveTheirCodes) {
       {"left", SDLK_LEFT},     {"up", SDLK_UP},          {"right", SDLK_RIGHT},
       {"down", SDLK_DOWN},     {"f1", SDLK_F1},          {"f2", SDLK_F2},
   };
-  for (const testing::NamedKey& row : testing::kNamedKeys) {
-    int found = 0;
-    for (const auto& [name, code] : sdlKeys) {
-      if (name != row.name) continue;
-      ++found;
-      SCOPED_TRACE(SDL_GetKeyName(code));
-      const KeyDown down = keyDown(code, KMOD_NONE);
-      ASSERT_TRUE(down.key.has_value());
-      EXPECT_EQ(down.key->code, row.key.code);
-      EXPECT_EQ(down.key->special, row.key.special);
-    }
-    EXPECT_GT(found, 0) << "no SDL key for " << row.name;
-  }
+  testing::forEachEncoding(sdlKeys, [](SDL_Keycode code, Key expected) {
+    SCOPED_TRACE(SDL_GetKeyName(code));
+    const KeyDown down = keyDown(code, KMOD_NONE);
+    ASSERT_TRUE(down.key.has_value());
+    EXPECT_EQ(down.key->code, expected.code);
+    EXPECT_EQ(down.key->special, expected.special);
+  });
 }
 
 TEST(TypedText, BecomesWindows1252Codes) {

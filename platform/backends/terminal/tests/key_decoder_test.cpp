@@ -157,18 +157,12 @@ TEST(KeyDecoder, SharedKeyRows) {
       {"down", "\x1bOB"},  {"f1", "\x1bOP"},    {"f1", "\x1b[[A"},   {"f1", "\x1b[11~"},
       {"f2", "\x1bOQ"},    {"f2", "\x1b[[B"},   {"f2", "\x1b[12~"},
   };
-  for (const testing::NamedKey& row : testing::kNamedKeys) {
-    int found = 0;
-    for (const auto& [name, bytes] : sequences) {
-      if (name != row.name) continue;
-      ++found;
-      SCOPED_TRACE(escaped(bytes));
-      // A lone Esc is one once 50 ms passed without more.
-      const std::string keys = run({feed(bytes, 0), expire(50)});
-      EXPECT_EQ(keys, (row.key.special ? "*" : "") + std::to_string(row.key.code));
-    }
-    EXPECT_GT(found, 0) << "no sequence for " << row.name;
-  }
+  testing::forEachEncoding(sequences, [](std::string_view bytes, Key expected) {
+    SCOPED_TRACE(escaped(bytes));
+    // A lone Esc is one once 50 ms passed without more.
+    const std::string keys = run({feed(bytes, 0), expire(50)});
+    EXPECT_EQ(keys, (expected.special ? "*" : "") + std::to_string(expected.code));
+  });
   for (const testing::TypedCharacter& c : testing::kTypedCharacters) {
     SCOPED_TRACE(escaped(c.utf8));
     EXPECT_EQ(run({feed(c.utf8)}), c.code != 0 ? std::to_string(c.code) : "");

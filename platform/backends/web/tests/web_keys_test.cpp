@@ -34,19 +34,13 @@ TEST(WebKeys, NamesGiveTheirCodes) {
       {"f1", "F1"},
       {"f2", "F2"},
   };
-  for (const testing::NamedKey& row : testing::kNamedKeys) {
-    int found = 0;
-    for (const auto& [name, pageName] : pageNames) {
-      if (name != row.name) continue;
-      ++found;
-      SCOPED_TRACE(pageName);
-      const auto k = keyFromName(pageName);
-      ASSERT_TRUE(k.has_value());
-      EXPECT_EQ(k->code, row.key.code);
-      EXPECT_EQ(k->special, row.key.special);
-    }
-    EXPECT_GT(found, 0) << "no page key name for " << row.name;
-  }
+  testing::forEachEncoding(pageNames, [](const char* pageName, Key expected) {
+    SCOPED_TRACE(pageName);
+    const auto k = keyFromName(pageName);
+    ASSERT_TRUE(k.has_value());
+    EXPECT_EQ(k->code, expected.code);
+    EXPECT_EQ(k->special, expected.special);
+  });
 }
 
 TEST(WebKeys, OtherNamesMeanNothing) {
