@@ -1,5 +1,6 @@
 // entry.cpp - start-up, the command line and the way out.
 
+#include <cassert>
 #include <cerrno>
 
 #include "platform/backends/backend_table.h"
@@ -51,6 +52,7 @@ void makeBackends(Runtime& rt) {
     if (!rt.window && backend.makeWindow) rt.window = backend.makeWindow(rt.options);
     if (!rt.console && backend.makeConsole) rt.console = backend.makeConsole(rt.options);
   }
+  assert(rt.window && rt.console && "backends.txt offers both for every run");
 }
 
 }  // namespace
