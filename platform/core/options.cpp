@@ -1,6 +1,7 @@
 // options.cpp - parsing of the command line; every message is German and names the option.
 #include "platform/core/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +37,9 @@ std::optional<std::string> readKeyFile(const std::string& path, std::string& tex
   }
 }
 
-std::optional<std::string> parseOptions(int argc, const char* const* argv, Options& out) {
+std::optional<std::string> parseOptions(int argc, const char* const* argv,
+                                        std::span<const std::string_view> backendSwitches,
+                                        Options& out) {
   std::string keysText;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
@@ -60,16 +63,22 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv, Optio
              reasonText(errnum) + ").";
     };
     // A switch takes no value: "--mute=no" must not mute.
-    bool* const switches[] = {&out.help, &out.version, &out.headless, &out.realtime, &out.mute};
-    const char* const switchNames[] = {"--help", "--version", "--headless", "--realtime", "--mute"};
+    bool* const switches[] = {&out.help, &out.version, &out.realtime, &out.mute};
+    const char* const switchNames[] = {"--help", "--version", "--realtime", "--mute"};
     bool* flag = option == "-h" ? &out.help : nullptr;
     for (std::size_t s = 0; s < std::size(switches); ++s)
       if (option == switchNames[s]) flag = switches[s];
+    const bool picksBackends =
+        std::find(backendSwitches.begin(), backendSwitches.end(), option) != backendSwitches.end();
 
-    if (flag) {
+    if (flag || picksBackends) {
       if (hasValue)
         return "Option " + shown(option) + " nimmt keinen Wert, auch nicht " + shown(value) + ".";
-      *flag = true;
+      if (flag) *flag = true;
+      if (picksBackends) {
+        out.backends = option;
+        out.headless = option == "--headless";
+      }
     } else if (option == "--keys") {
       if (!needValue()) return missing();
       keysText = value;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/key_script.h"
@@ -12,6 +14,9 @@ namespace platform {
 struct Options {
   bool help = false;
   bool version = false;
+  // The switch that picked the run's backends (one of the backend table's), empty for the
+  // default ones. --headless is also the headless mode: keys from the script, virtual time.
+  std::string backends;
   bool headless = false;
   bool realtime = false;
   bool mute = false;
@@ -23,9 +28,12 @@ struct Options {
   std::string textLog;
 };
 
-// Parses argv[1..]. On a bad command line returns the German message (one line, without the
-// program name) and leaves `out` partly filled.
-std::optional<std::string> parseOptions(int argc, const char* const* argv, Options& out);
+// Parses argv[1..]; `backendSwitches` are the switches that pick backends (the backend
+// table's). On a bad command line returns the German message (one line, without the program
+// name) and leaves `out` partly filled.
+std::optional<std::string> parseOptions(int argc, const char* const* argv,
+                                        std::span<const std::string_view> backendSwitches,
+                                        Options& out);
 
 // "HH:MM:SS" to seconds since midnight.
 std::optional<int> parseClock(const std::string& text);

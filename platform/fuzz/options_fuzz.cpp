@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/backend_table.h"
 #include "platform/core/options.h"
 #include "platform/fuzz/fuzz_input.h"
 
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (a == name) ++i;
   }
   platform::Options options;
-  const auto error = platform::parseOptions(static_cast<int>(argv.size()), argv.data(), options);
+  const auto error = platform::parseOptions(static_cast<int>(argv.size()), argv.data(),
+                                            platform::backendSwitches(), options);
   if (error) {
     fuzz::checkMessage(*error);
     return 0;

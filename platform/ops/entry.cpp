@@ -19,9 +19,16 @@ void printHelp(const std::string& name) {
   if (g_help.summary[0] != '\0') std::printf("%s\n\n", g_help.summary);
   std::printf("Aufruf: %s [OPTIONEN]\n\n", name.c_str());
   if (g_help.keys[0] != '\0') std::printf("Tasten:\n%s\n", g_help.keys);
+  std::printf("Optionen:\n");
+  for (const std::string_view option : backendSwitches()) {
+    for (const BackendEntry& backend : backendTable()) {
+      if (backend.pickedBy != option) continue;
+      std::printf("  %-22.*s %.*s\n", static_cast<int>(option.size()), option.data(),
+                  static_cast<int>(backend.help.size()), backend.help.data());
+      break;
+    }
+  }
   std::printf(
-      "Optionen:\n"
-      "  --headless             ohne Fenster und ohne Terminal laufen; Tasten aus --keys\n"
       "  --keys SKRIPT          Tastenskript, z. B. \"f1 3 enter up wait:100 esc\"\n"
       "  --keys-file DATEI      Tastenskript aus einer Datei\n"
       "  --screenshot DATEI.png Bild des Grafikfensters am Programmende speichern\n"
@@ -46,7 +53,8 @@ void printHelp(const std::string& name) {
 // The window and the console from the first backends in the table that offer them for this
 // run: those picked by --headless, or else the default ones.
 void makeBackends(Runtime& rt) {
-  const std::string_view choice = rt.options.headless ? "--headless" : "default";
+  const std::string_view choice =
+      rt.options.backends.empty() ? std::string_view("default") : rt.options.backends;
   for (const BackendEntry& backend : backendTable()) {
     if (backend.pickedBy != choice) continue;
     if (!rt.window && backend.makeWindow) rt.window = backend.makeWindow(rt.options);
@@ -87,13 +95,18 @@ void IOManage_CreateApp() {
 
 void Param_Parse(const CommandLine& commandLine) {
   platform::Runtime& rt = runtime();
-  if (auto error = platform::parseOptions(commandLine.argc, commandLine.argv, rt.options))
+  if (auto error = platform::parseOptions(commandLine.argc, commandLine.argv,
+                                          platform::backendSwitches(), rt.options))
     rt.optionError = *error;
 }
 
 int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
   platform::Runtime& rt = runtime();
   const platform::Options& o = rt.options;
+  // The backends first: a run that ends here (help, a bad command line) tells its window of the
+  // end too (a page in the browser then offers a restart). Making them costs next to nothing;
+  // what they do with the system waits until they are used.
+  platform::makeBackends(rt);
   if (!rt.optionError.empty()) {
     std::fprintf(stderr, "%s: %s\n", rt.programName.c_str(), rt.optionError.c_str());
     rt.exitStatus = platform::kExitUsage;
@@ -120,7 +133,6 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
     std::setvbuf(rt.textLog, nullptr, _IOLBF, 0);
   }
   if (o.headless) rt.script.emplace(std::move(rt.options.script));
-  platform::makeBackends(rt);
   rt.clockBaseSeconds = o.clockSeconds ? *o.clockSeconds : platform::os::secondsSinceMidnight();
   platform::startClock(!o.headless || o.realtime, o.speed);
   rt.running = true;

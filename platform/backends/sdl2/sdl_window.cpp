@@ -50,6 +50,22 @@ bool isSet(const char* variable) {
   return value != nullptr && value[0] != '\0';
 }
 
+// Called before SDL is loaded: both change the environment, which SDL and the display library
+// read, and no thread runs yet (the beeper's starts at the first beep, in an open window).
+void prepareEnvironment() {
+  if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) sdl::useShortComposeTable();
+  // Without a session bus, SDL's look for an input method server would have the bus library
+  // start one: a fork of the whole process and a search of PATH for dbus-launch, a tenth of the
+  // start-up (and, where it is installed, a bus daemon left behind). A session has its bus in
+  // the environment or at the user's runtime directory, and then it is used.
+  if (!isSet("DBUS_SESSION_BUS_ADDRESS")) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat bus;
+    if (runtime == nullptr || ::stat((std::string(runtime) + "/bus").c_str(), &bus) != 0)
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
+}
+
 class SdlWindow final : public WindowBackend {
  public:
   explicit SdlWindow(bool mute) : beeper_(mute) {}
@@ -126,6 +142,7 @@ class SdlWindow final : public WindowBackend {
 // the display each time.
 bool SdlWindow::initVideo() {
   if (videoReady_) return true;
+  prepareEnvironment();
   // Without the library there is no window, as without a display.
   if (!sdl::loadApi()) return false;
   std::lock_guard init(sdl::initLock());  // with the hints: the beeper's thread reads them too
@@ -464,18 +481,6 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
 }  // namespace
 
 std::unique_ptr<WindowBackend> makeSdlWindow(const Options& options) {
-  // Both change the environment: here, before any thread runs.
-  if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) sdl::useShortComposeTable();
-  // Without a session bus, SDL's look for an input method server would have the bus library
-  // start one: a fork of the whole process and a search of PATH for dbus-launch, a tenth of the
-  // start-up (and, where it is installed, a bus daemon left behind). A session has its bus in
-  // the environment or at the user's runtime directory, and then it is used.
-  if (!isSet("DBUS_SESSION_BUS_ADDRESS")) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat bus;
-    if (runtime == nullptr || ::stat((std::string(runtime) + "/bus").c_str(), &bus) != 0)
-      ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-  }
   return std::make_unique<SdlWindow>(options.mute);
 }
 

@@ -65,7 +65,11 @@ TEST(StartUp, HelpAndVersionEndWithStatus0WithoutRunningTheProgram) {
                            0),
             0u)
       << help.out;
-  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  // The switch that picks backends, from the backend table, in its place among the options.
+  EXPECT_NE(help.out.find("Optionen:\n  --headless             ohne Fenster und ohne Terminal "
+                          "laufen; Tasten aus --keys\n  --keys SKRIPT "),
+            std::string::npos)
+      << help.out;
   EXPECT_EQ(help.err, "");
   ProbeRun version = runProbe({"--headless", "--version"}, dir);
   EXPECT_EQ(version.status, 0);
