@@ -34,22 +34,22 @@ for name in "${backends[@]}"; do
   }
 done
 
-folder_of() {  # the layer folder of a path
+folder_of() {  # sets `folder` to the layer folder of a path (no subshell: it runs per include)
+  local rest
   case $1 in
-    platform/os/os.h) echo platform/os ;;
-    platform/os/*/*) local rest=${1#platform/os/}; echo "platform/os/${rest%%/*}" ;;
-    platform/backends/*/*) local rest=${1#platform/backends/}; echo "platform/backends/${rest%%/*}" ;;
-    platform/backends/*) echo platform/backends ;;
-    platform/platform.h | platform/ops/*) echo platform/ops ;;
-    platform/*/*) local rest=${1#platform/}; echo "platform/${rest%%/*}" ;;
-    */*) echo "${1%%/*}" ;;
-    *) echo . ;;
+    platform/os/os.h) folder=platform/os ;;
+    platform/os/*/*) rest=${1#platform/os/}; folder="platform/os/${rest%%/*}" ;;
+    platform/backends/*/*) rest=${1#platform/backends/}; folder="platform/backends/${rest%%/*}" ;;
+    platform/backends/*) folder=platform/backends ;;
+    platform/platform.h | platform/ops/*) folder=platform/ops ;;
+    platform/*/*) rest=${1#platform/}; folder="platform/${rest%%/*}" ;;
+    */*) folder=${1%%/*} ;;
+    *) folder=. ;;
   esac
 }
 
-allowed() {  # allowed FROM-FOLDER INCLUDED-PATH
-  local from=$1 to=$2 target
-  target=$(folder_of "$to")
+allowed() {  # allowed FROM-FOLDER INCLUDED-PATH TARGET-FOLDER
+  local from=$1 to=$2 target=$3
   [ "$target" = "$from" ] && return 0
   case $from in
     platform/os) false ;;
@@ -68,11 +68,15 @@ allowed() {  # allowed FROM-FOLDER INCLUDED-PATH
 declare -A edges=()
 while IFS= read -r line; do
   file=${line%%:*}
-  to=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"${line#*:}")
+  to=${line#*:}
+  to=${to#*\"}
+  to=${to%%\"*}
   case $file in */tests/*) continue ;; esac
-  from=$(folder_of "$file")
-  [ "$(folder_of "$to")" = "$from" ] || edges["$from -> $(folder_of "$to")"]=1
-  if ! allowed "$from" "$to"; then
+  folder_of "$file"
+  from=$folder
+  folder_of "$to"
+  [ "$folder" = "$from" ] || edges["$from -> $folder"]=1
+  if ! allowed "$from" "$to" "$folder"; then
     echo "layer: $file includes $to"
     bad=1
   fi
