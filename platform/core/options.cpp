@@ -75,10 +75,7 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv,
       if (hasValue)
         return "Option " + shown(option) + " nimmt keinen Wert, auch nicht " + shown(value) + ".";
       if (flag) *flag = true;
-      if (picksBackends) {
-        out.backends = option;
-        out.headless = option == "--headless";
-      }
+      if (picksBackends) out.backends = option;
     } else if (option == "--keys") {
       if (!needValue()) return missing();
       keysText = value;
@@ -113,7 +110,7 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv,
     }
   }
   if (out.haveKeys) {
-    if (!out.headless) return "--keys und --keys-file gelten nur zusammen mit --headless.";
+    if (!out.headless()) return "--keys und --keys-file gelten nur zusammen mit --headless.";
     if (auto error = parseKeyScript(keysText, out.script)) return "--keys: " + *error;
   }
   return std::nullopt;

@@ -17,7 +17,7 @@ struct Options {
   // The switch that picked the run's backends (one of the backend table's), empty for the
   // default ones. --headless is also the headless mode: keys from the script, virtual time.
   std::string backends;
-  bool headless = false;
+  bool headless() const { return backends == "--headless"; }
   bool realtime = false;
   bool mute = false;
   double speed = 1.0;

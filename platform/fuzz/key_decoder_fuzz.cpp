@@ -48,7 +48,11 @@ struct Decoded {
 
 std::string describe(const std::vector<Key>& keys) {
   std::string out;
-  for (const Key& k : keys) out += (k.special ? "*" : "") + std::to_string(k.code) + " ";
+  for (const Key& k : keys) {
+    if (k.special) out += '*';
+    out += std::to_string(k.code);
+    out += ' ';
+  }
   return out;
 }
 

@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(std::isfinite(options.speed) && options.speed > 0, "bad speed");
   if (options.clockSeconds)
     fuzz::check(*options.clockSeconds >= 0 && *options.clockSeconds < 86400, "bad clock");
-  if (options.haveKeys) fuzz::check(options.headless, "keys without --headless");
+  if (options.haveKeys) fuzz::check(options.headless(), "keys without --headless");
   return 0;
 }

@@ -132,9 +132,9 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
     // Line by line: a run ended by a signal leaves every event up to then in the file.
     std::setvbuf(rt.textLog, nullptr, _IOLBF, 0);
   }
-  if (o.headless) rt.script.emplace(std::move(rt.options.script));
+  if (o.headless()) rt.script.emplace(std::move(rt.options.script));
   rt.clockBaseSeconds = o.clockSeconds ? *o.clockSeconds : platform::os::secondsSinceMidnight();
-  platform::startClock(!o.headless || o.realtime, o.speed);
+  platform::startClock(!o.headless() || o.realtime, o.speed);
   rt.running = true;
   return 1;
 }

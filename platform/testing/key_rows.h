@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -27,6 +28,13 @@ inline constexpr NamedKey kNamedKeys[] = {
     {"right", {key::kRight, true}},   {"down", {key::kDown, true}},
     {"f1", {key::kF1, true}},         {"f2", {key::kF2, true}},
 };
+
+// A key as the key tests write it: its code, after a * when it is special ("*72", "13").
+inline std::string keyText(Key key) {
+  std::string text = key.special ? "*" : "";
+  text += std::to_string(key.code);
+  return text;
+}
 
 // Calls check(encoding, key) for each of a backend's encodings of the named keys, by the name of
 // their row; a row without an encoding fails.

@@ -38,8 +38,8 @@ class WebWindow final : public WindowBackend {
   void showHeld(bool held) override;
 
  private:
-  // Turns the changed rows of `picture` (all with `all`) upright into rgba_ and hands it on.
-  void show(const Picture& picture, const ChangedRows& changed, bool all);
+  // Turns the `changed` rows of `picture` upright into rgba_ and hands it on.
+  void show(const Picture& picture, const ChangedRows& changed);
 
   const Picture* shown_ = nullptr;  // the core's picture, presented last
   bool held_ = false;
@@ -52,9 +52,9 @@ void WebWindow::present(const Picture& picture, const ChangedRows& changed) {
   shown_ = &picture;
   if (held_) {
     drawHeld(picture, heldLook_);
-    show(heldLook_, changed, true);
+    show(heldLook_, ChangedRows().set());
   } else {
-    show(picture, changed, false);
+    show(picture, changed);
   }
 }
 
@@ -64,12 +64,12 @@ void WebWindow::showHeld(bool held) {
   web::page::showHeld(held);
   if (shown_ == nullptr) return;
   if (held_) drawHeld(*shown_, heldLook_);
-  show(held_ ? heldLook_ : *shown_, ChangedRows(), true);
+  show(held_ ? heldLook_ : *shown_, ChangedRows().set());
 }
 
-void WebWindow::show(const Picture& picture, const ChangedRows& changed, bool all) {
+void WebWindow::show(const Picture& picture, const ChangedRows& changed) {
   for (int y = 0; y < kHeight; ++y) {
-    if (!all && !changed[static_cast<std::size_t>(y)]) continue;
+    if (!changed[static_cast<std::size_t>(y)]) continue;
     const Pixel* from = picture.data() + static_cast<std::size_t>(y) * kWidth;
     std::uint32_t* to = rgba_.data() + static_cast<std::size_t>(kHeight - 1 - y) * kWidth;
     for (int x = 0; x < kWidth; ++x) {

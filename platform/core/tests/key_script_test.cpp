@@ -24,8 +24,7 @@ std::string describe(const std::vector<platform::ScriptItem>& items) {
     if (!out.empty()) out += ' ';
     switch (item.kind) {
       case platform::ScriptItem::Kind::kKey:
-        if (item.key.special) out += '*';
-        out += std::to_string(item.key.code);
+        out += platform::testing::keyText(item.key);
         break;
       case platform::ScriptItem::Kind::kWait:
         out += 'w';
@@ -47,8 +46,7 @@ TEST(KeyScript, SharedKeyRows) {
   for (const platform::testing::NamedKey& row : platform::testing::kNamedKeys) {
     std::vector<platform::ScriptItem> items;
     EXPECT_EQ(platform::parseKeyScript(std::string(row.name), items), std::nullopt) << row.name;
-    EXPECT_EQ(describe(items), (row.key.special ? "*" : "") + std::to_string(row.key.code))
-        << row.name;
+    EXPECT_EQ(describe(items), platform::testing::keyText(row.key)) << row.name;
   }
   for (const platform::testing::TypedCharacter& c : platform::testing::kTypedCharacters) {
     if (c.code == 0 || c.utf8 == " ") continue;  // a blank separates items

@@ -74,8 +74,7 @@ std::string run(const std::vector<Step>& steps) {
   while (!keys.empty()) {
     const Key k = keys.pop();
     if (!out.empty()) out += ' ';
-    if (k.special) out += '*';
-    out += std::to_string(k.code);
+    out += testing::keyText(k);
   }
   return out;
 }
@@ -161,7 +160,7 @@ TEST(KeyDecoder, SharedKeyRows) {
     SCOPED_TRACE(escaped(bytes));
     // A lone Esc is one once 50 ms passed without more.
     const std::string keys = run({feed(bytes, 0), expire(50)});
-    EXPECT_EQ(keys, (expected.special ? "*" : "") + std::to_string(expected.code));
+    EXPECT_EQ(keys, testing::keyText(expected));
   });
   for (const testing::TypedCharacter& c : testing::kTypedCharacters) {
     SCOPED_TRACE(escaped(c.utf8));
