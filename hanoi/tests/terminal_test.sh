@@ -3,7 +3,8 @@
 # keys, a listing, a listing stopped with Esc, the terminal's settings after every way out
 # (Esc in the menu, Ctrl+C, SIGTERM, SIGHUP), the 80 x 25 page after a resize and after Ctrl+Z /
 # fg, and an animated run without a display. With Xvfb, an animated run in a real window, its
-# entries wrapped at column 80, its close button, and an Esc typed behind a paste of other keys.
+# entries wrapped at column 80, its close button, an Esc typed behind a paste of other keys, and
+# the display's server ending during a run.
 # Usage: terminal_test.sh path/to/hanoi [path/to/hanoi_close_window]
 set -euo pipefail
 
@@ -88,6 +89,8 @@ expect_restored() {
     fail "$1: terminal settings differ afterwards"
     cat "$tmp/diff"
   fi
+  # The shell's prompt comes next: on a line of its own.
+  [ "$(tm display -p -t "$session" '#{cursor_x}')" = 0 ] || fail "$1: the cursor is not at the start of a line"
   echo "ok: $1 (exit status $(cat "$tmp/status"))"
 }
 
@@ -285,6 +288,28 @@ if [ -n "$display" ]; then
   keys Enter && wait_for "  1AB   " 10
   kill -HUP "$(hanoi_pid)"
   expect_restored "SIGHUP during an animated run"
+
+  # The display's server ends during an animated run (a logout, a lost SSH forwarding): as
+  # after the close button the run stops with its summary, and hanoi carries on in the
+  # terminal, where it lists its runs from then on. Last: the display is gone for good.
+  start
+  for _ in $(seq 30); do keys -; done
+  wait_for "-   20   +"
+  keys Right Right Enter && wait_for "  1AB     2AC   " 10
+  "$root/scripts/xvfb-fixture.sh" stop "$tmp/x"
+  wait_for "Zeit (h:m:s):" 5
+  count=$(screen | grep -oE '^ *[0-9]+ Züge' | grep -oE '[0-9]+' || echo 0)
+  ((count >= 1 && count < 31)) || fail "the lost display did not stop the run ($count moves)"
+  hanoi_pid >/dev/null || fail "hanoi ended with its display"
+  if screen | grep -qiE 'X connection|XIO|error'; then fail "a foreign line on the terminal"; fi
+  echo "ok: the lost display stopped the run after $count moves; hanoi carries on"
+  keys x && wait_for "Animation  AN"
+  keys Enter && wait_for "Kein Grafikbildschirm: die Züge werden aufgelistet."
+  wait_for "    31 Züge"
+  keys x && wait_for "Animation  AN"
+  keys Escape
+  expect_restored "Esc in the menu after the display was lost"
+  [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after the lost display: $(cat "$tmp/status")"
 else
   echo "skipped: window checks (no Xvfb)"
 fi

@@ -35,13 +35,33 @@ bool pollConsole(int timeoutMs, bool waiting) {
   return open;
 }
 
+// Where the program has its console too, it goes on there as after a close; a program that has
+// only the window cannot.
+void windowLost() {
+  Runtime& rt = runtime();
+  if (rt.consoleStarted) {
+    windowClosedByUser();
+    return;
+  }
+  rt.windowOpen = false;  // nothing of it is left to close
+  std::fprintf(stderr, "%s: Die Verbindung zum Grafikbildschirm ging verloren.\n",
+               rt.programName.c_str());
+  endProgram(kExitFailed);
+}
+
 // Window events: keys, the close button, and whether a program that has only the window is
 // held because the user put the window away.
 void pollWindow(int timeoutMs) {
   Runtime& rt = runtime();
-  if (rt.window->pollEvents(rt.keys, timeoutMs) == WindowEvent::kClosed) {
-    windowClosedByUser();
-    return;
+  switch (rt.window->pollEvents(rt.keys, timeoutMs)) {
+    case WindowEvent::kClosed:
+      windowClosedByUser();
+      return;
+    case WindowEvent::kLost:
+      windowLost();
+      return;
+    case WindowEvent::kNone:
+      break;
   }
   const bool held = !rt.consoleStarted && rt.window->away();
   if (held != rt.held) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/backends/sdl2/compose_table.h"
+#include "platform/backends/sdl2/display_watch.h"
 #include "platform/backends/sdl2/quiet_stderr.h"
 #include "platform/backends/sdl2/sdl2.h"
 #include "platform/backends/sdl2/sdl_api.h"
@@ -71,6 +72,7 @@ class SdlWindow final : public WindowBackend {
   explicit SdlWindow(bool mute) : beeper_(mute) {}
   ~SdlWindow() override {
     beeper_.stop();  // its thread uses SDL: it ends before SDL is shut down
+    if (displayLost_) return;
     destroy();
     if (videoReady_) {
       std::lock_guard init(sdl::initLock());
@@ -100,9 +102,11 @@ class SdlWindow final : public WindowBackend {
   void draw();
   void toggleFullscreen();
   WindowEvent handle(const SDL_Event& event, KeyQueue& keys);
+  WindowEvent letGoOfLostDisplay();
 
   sdl::Beeper beeper_;
   bool videoReady_ = false;
+  bool displayLost_ = false;  // the display's server went during the run: no window any more
   SDL_Window* window_ = nullptr;
   // Drawn into the window's framebuffer; otherwise through renderer_ and texture_.
   bool direct_ = false;
@@ -141,6 +145,7 @@ class SdlWindow final : public WindowBackend {
 // opens and closes its window many times (hanoi, once per animated run) does not reconnect to
 // the display each time.
 bool SdlWindow::initVideo() {
+  if (displayLost_) return false;
   if (videoReady_) return true;
   prepareEnvironment();
   // Without the library there is no window, as without a display.
@@ -239,8 +244,10 @@ bool SdlWindow::createWindow(const char* title) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
-  if (sdl::api().GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+  if (sdl::api().GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11) {
     eventFd_ = ConnectionNumber(wm.info.x11.display);
+    sdl::watchDisplay(wm.info.x11.display);
+  }
 #endif
   return true;
 }
@@ -410,8 +417,12 @@ void SdlWindow::toggleFullscreen() {
 // pump asks once: SDL_PollEvent would pump again for every event.
 WindowEvent SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
   SDL_Event event;
+  if (displayLost_) return WindowEvent::kNone;
+  if (sdl::displayLost()) return letGoOfLostDisplay();
   if (timeoutMs > 0) {
-    if (sdl::api().WaitEventTimeout(&event, timeoutMs) == 0) return WindowEvent::kNone;
+    const bool got = sdl::api().WaitEventTimeout(&event, timeoutMs) != 0;
+    if (sdl::displayLost()) return letGoOfLostDisplay();
+    if (!got) return WindowEvent::kNone;
     if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
   constexpr Uint64 kPumpAnywayMs = 16;
@@ -423,10 +434,24 @@ WindowEvent SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
   spoke_ = false;
   pumpedMs_ = now;
   sdl::api().PumpEvents();
+  if (sdl::displayLost()) return letGoOfLostDisplay();
   while (sdl::api().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
   return WindowEvent::kNone;
+}
+
+// The window is forgotten, not destroyed: SDL would wait for the dead display to confirm that
+// the window went, and would wait for ever. So SDL's video stays as it is for the rest of the
+// run, and there is no window any more.
+WindowEvent SdlWindow::letGoOfLostDisplay() {
+  window_ = nullptr;
+  renderer_ = nullptr;
+  texture_ = nullptr;
+  shown_ = nullptr;
+  eventFd_ = -1;
+  displayLost_ = true;
+  return WindowEvent::kLost;
 }
 
 WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {

@@ -23,6 +23,8 @@ int g_fd = -1;
 termios g_found{};
 termios g_raw{};
 volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_midLine = 0;
+volatile sig_atomic_t g_outputFd = -1;
 
 std::array<struct sigaction, NSIG> g_previous{};
 std::array<bool, NSIG> g_installed{};
@@ -66,13 +68,22 @@ void endByDefault(int sig) {
   raise(sig);
 }
 
+// A signal may have made the terminal drop output that was still on its way (Ctrl+C does), so
+// the cursor may stand after text whatever was noted: a line is ended whenever there was output.
+void endLineOnSignal() {
+  g_midLine = g_outputFd >= 0 ? 1 : 0;
+  endCursorLine();
+}
+
 void onEndSignal(int sig) {
   setTerminal(g_found);
+  endLineOnSignal();
   endByDefault(sig);
 }
 
 void onFault(int sig, siginfo_t* info, void* context) {
   setTerminal(g_found);
+  endLineOnSignal();
   const struct sigaction& before = g_previous[sig];
   if ((before.sa_flags & SA_SIGINFO) != 0) {
     if (before.sa_sigaction != nullptr) before.sa_sigaction(sig, info, context);
@@ -186,6 +197,20 @@ bool enterRawMode(int fd) {
   }
   if (result != 0) leaveRawMode();
   return result == 0;
+}
+
+void noteCursorMidLine(int fd, bool midLine) {
+  g_outputFd = fd;
+  g_midLine = midLine ? 1 : 0;
+}
+
+void endCursorLine() {
+  if (!g_midLine) return;
+  g_midLine = 0;
+  const int savedErrno = errno;
+  const ssize_t written = ::write(g_outputFd, "\r\n", 2);
+  (void)written;  // on the way out: nothing left to tell
+  errno = savedErrno;
 }
 
 void leaveRawMode() {

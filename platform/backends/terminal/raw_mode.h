@@ -15,7 +15,10 @@
 // - SIGTSTP (Ctrl+Z): restore, stop. SIGCONT (fg): raw again, if the process is then in the
 //   foreground (after bg it is not; the terminal is the shell's until fg), and the screen is
 //   noted for a repaint (screen_signals.h).
-// All handlers are async-signal-safe: tcsetattr, tcgetpgrp, sigaction, raise.
+// Each way out first ends the line the cursor stands on, if it stands after text
+// (noteCursorMidLine; after a signal, whenever there was output), so that the shell's prompt
+// starts on a line of its own.
+// All handlers are async-signal-safe: tcsetattr, tcgetpgrp, sigaction, raise, write.
 //
 // One terminal per process: the state is global, as signal handlers need it.
 #pragma once
@@ -29,5 +32,10 @@ bool enterRawMode(int fd);
 // Restores the settings enterRawMode() found and the signal dispositions it replaced; safe to
 // call more than once, and without enterRawMode().
 void leaveRawMode();
+
+// Whether the cursor of the terminal written through `fd` now stands after text on its line.
+void noteCursorMidLine(int fd, bool midLine);
+// Ends the cursor's line if it stands after text; called on the way out.
+void endCursorLine();
 
 }  // namespace platform

@@ -59,6 +59,7 @@ class TerminalConsole final : public ConsoleBackend {
 
   void stop() override {
     flush();
+    endCursorLine();
     if (rawMode_) leaveRawMode();
     rawMode_ = false;
     if (watching_) unwatchScreen();
@@ -184,6 +185,7 @@ void TerminalConsole::repaint() {
 
 // A closed pipe, a full disk or a hung-up terminal takes nothing more: what is left is dropped,
 // and the runtime hears of it through writeError().
+// The page has taken the text before it is written: its cursor is where the terminal's will be.
 void TerminalConsole::writeOut(const char* bytes, std::size_t length) {
   std::size_t done = 0;
   while (done < length && writeError_ == 0) {
@@ -197,6 +199,8 @@ void TerminalConsole::writeOut(const char* bytes, std::size_t length) {
       writeError_ = n == 0 ? EIO : errno;
     }
   }
+  if (outputIsTerminal_ && writeError_ == 0)
+    noteCursorMidLine(outputFd_, page_.cursorColumn() != 0);
 }
 
 // Without a wait the input is looked at no more than once per millisecond, so that a poll
