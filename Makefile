@@ -59,9 +59,10 @@ snake hanoi strahlbild: build
 	@if [ -x $(BUILD)/$@/$@ ]; then $(BUILD)/$@/$@ $(ARGS); \
 	else echo "$@ is not built yet: the program does not exist in this version."; exit 1; fi
 
-# The release run includes the browser tests of the web edition (label web).
+# The release run includes the browser tests of the web edition (label web), which a build
+# without the web edition skips: here they must run.
 test: build build-asan build-fuzz web
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	WEB_TESTS_REQUIRED=1 ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS)
 
