@@ -279,6 +279,23 @@ if [ -n "$display" ]; then
   keys Escape
   expect_restored "Esc in the menu after a stopped animated run"
 
+  # At pause 100 a move waits 10 s: Esc and the close button stop the run at once all the same.
+  for way in Esc close; do
+    start
+    for _ in $(seq 50); do keys +; done
+    wait_for "-  100   +"
+    keys Enter && sleep 1
+    started=$(date +%s%N)
+    if [ "$way" = Esc ]; then keys Escape; else DISPLAY=$display "$close_window" hanoi; fi
+    wait_for "Zeit (h:m:s):" 5
+    took=$((($(date +%s%N) - started) / 1000000))
+    ((took < 1000)) || fail "$way at pause 100 took $took ms"
+    echo "ok: $way at pause 100 stopped the run in $took ms (with tmux's own delay)"
+    keys x && wait_for "Animation  AN"
+    keys Escape
+    expect_restored "Esc in the menu after a stop at pause 100"
+  done
+
   start
   keys Enter && wait_for "  1AB   " 10
   keys C-c

@@ -176,8 +176,10 @@ Key scriptReadKey() {
   }
 }
 
-// Called by the pacing clock before it sleeps.
-void beforePacingSleep() {
+// Called by the pacing clock before it sleeps. A program's pause is paced work (a loop of
+// square roots), and it looks at the keys only after it: while an Esc (also the close button's)
+// waits, the work runs without sleeps, so that a stop never waits out a pause.
+bool beforePacingSleep() {
   Runtime& rt = runtime();
   std::int64_t now = os::monotonicNs();
   rt.lastPumpNs = now;
@@ -185,6 +187,7 @@ void beforePacingSleep() {
   frameWork(now);
   if (rt.windowOpen || rt.consoleStarted) pump(0, false);
   waitWhileHeld();
+  return !rt.keys.holds(key::kEsc);
 }
 
 // After each log line: the first failure is kept, and the log takes nothing more.
