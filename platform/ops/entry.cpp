@@ -35,7 +35,7 @@ void printHelp(const std::string& name) {
       "  --text-log DATEI       Texte und Ereignisse des Fensters mitschreiben\n"
       "  --clock HH:MM:SS       Uhrzeit beim Start\n"
       "  --realtime             auch mit --headless im echten Zeitma\u00DF laufen\n"
-      "  --speed F              F-mal schneller laufen (F > 0)\n"
+      "  --speed F              F-mal schneller laufen (F von 0,001 bis 1000000)\n"
       "  --mute                 ohne Ton\n"
       "  --help                 diese Hilfe zeigen\n"
       "  --version              die Version zeigen\n"

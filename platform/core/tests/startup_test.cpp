@@ -205,7 +205,8 @@ TEST(StartUp, BadCommandLinesGiveOneGermanLineAndStatus2AndRunNothing) {
   for (const Case& c : {
            Case{{"--clock", "25:00:00"}, {"--clock", "25:00:00", "Uhrzeit"}},
            Case{{"--clock", "9:00:00"}, {"--clock", "Uhrzeit"}},
-           Case{{"--speed", "0"}, {"--speed", "gr\u00F6\u00DFer als 0"}},
+           Case{{"--speed", "0"}, {"--speed", "von 0,001 bis 1000000", "\u201E0\u201C"}},
+           Case{{"--speed", "1e12"}, {"--speed", "von 0,001 bis 1000000", "1e12"}},
            Case{{"--speed=-2"}, {"--speed", "-2"}},
            Case{{"--speed", "schnell"}, {"--speed", "schnell"}},
            Case{{"--keys", "wait:x"}, {"--keys", "wait:x", "Tastenskript"}},
