@@ -8,7 +8,8 @@ constexpr platform::ProgramHelp kHelp = {
     "hanoi – der Turm von Hanoi mit 1 bis 20 Scheiben: jeder Zug als Zeile im Terminal oder "
     "als Animation im Grafikfenster.",
     "  Cursor links / rechts  Zahl der Scheiben (1 bis 20)\n"
-    "  + / -                  Pause je Zug (0 bis 100; Pause p wartet p² ms)\n"
+    "  + / -                  Pause vor jedem Zug des animierten Laufs (0 bis 100; Pause p\n"
+    "                         wartet p² ms); die Auflistung ohne Animation pausiert nicht\n"
     "  F1                     Animation an / aus\n"
     "  Enter                  Lauf starten\n"
     "  Esc                    Lauf abbrechen; im Menü: Programm beenden\n"

@@ -190,10 +190,14 @@ bool beforePacingSleep() {
   return !rt.keys.holds(key::kEsc);
 }
 
-// After each log line: the first failure is kept, and the log takes nothing more.
+// After each log line. On the first failure the log is given up at once, so that a signal that
+// ends the run later does not put the cut log in place of the old file; the end reports it.
 void noteLogError() {
   Runtime& rt = runtime();
-  if (std::ferror(rt.textLog)) rt.textLogError = errno != 0 ? errno : EIO;
+  if (!std::ferror(rt.textLog)) return;
+  rt.textLogError = errno != 0 ? errno : EIO;
+  os::abandonWrite(rt.textLog);
+  rt.textLog = nullptr;
 }
 
 }  // namespace
@@ -246,14 +250,14 @@ void windowClosedByUser() {
 
 void logEvent(const char* event) {
   Runtime& rt = runtime();
-  if (!rt.textLog || rt.textLogError) return;
+  if (!rt.textLog) return;
   std::fprintf(rt.textLog, "%s\n", event);
   noteLogError();
 }
 
 void logText(int x, int y, const char* text, std::size_t n) {
   Runtime& rt = runtime();
-  if (!rt.textLog || rt.textLogError) return;
+  if (!rt.textLog) return;
   std::fprintf(rt.textLog, "text\t%d\t%d\t", x, y);
   Utf8Writer<256> utf8;
   auto toLog = [&rt](const char* bytes, std::size_t length) {
@@ -284,10 +288,10 @@ void checkConsoleOutput(bool mayEnd) {
 
 void closeTextLog() {
   Runtime& rt = runtime();
-  if (!rt.textLog) return;
-  if (!rt.textLogError) noteLogError();
-  if (std::fclose(rt.textLog) != 0 && !rt.textLogError) rt.textLogError = errno;
-  rt.textLog = nullptr;
+  if (rt.textLog) {
+    rt.textLogError = os::commitWrite(rt.textLog);
+    rt.textLog = nullptr;
+  }
   if (rt.textLogError) {
     rt.outputFailed = true;
     std::fprintf(stderr, "%s: Das Textprotokoll %s lie\u00DF sich nicht schreiben: %s.\n",

@@ -59,9 +59,10 @@ struct Runtime {
   int pollStride = 1;
   int pollsUntilLook = 1;
 
-  std::FILE* textLog = nullptr;  // line-buffered: complete up to the last event, even when a
-                                 // signal ends the run
-  int textLogError = 0;          // errno of its first failed write; nothing is written after it
+  // Line-buffered: complete up to the last event, also when a signal ends the run (os.h,
+  // beginWrite). Null again after its first failed write, whose errno is kept for the report.
+  std::FILE* textLog = nullptr;
+  int textLogError = 0;
 
   // A file the user asked for could not be written (reported on stderr): the exit status is 1.
   bool outputFailed = false;
@@ -127,7 +128,7 @@ inline ConsoleBackend& console() {
 // when the reader of a pipe has gone); without, only the exit status is set.
 void checkConsoleOutput(bool mayEnd);
 
-// Closes the text log and reports a failed write to it; at the end of a run.
+// Puts the text log in place and reports a failed write to it; at the end of a run.
 void closeTextLog();
 
 // Shows the picture now if it changed (before a wait).

@@ -35,7 +35,7 @@ void printHelp(const std::string& name) {
       "  --text-log DATEI       Texte und Ereignisse des Fensters mitschreiben\n"
       "  --clock HH:MM:SS       Uhrzeit beim Start\n"
       "  --realtime             auch mit --headless im echten Zeitma\u00DF laufen\n"
-      "  --speed F              F-mal schneller laufen (F > 0)\n"
+      "  --speed F              F-mal schneller laufen (F von 0,001 bis 1000000)\n"
       "  --mute                 ohne Ton\n"
       "  --help                 diese Hilfe zeigen\n"
       "  --version              die Version zeigen\n"
@@ -121,7 +121,7 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
     return 0;
   }
   if (!o.textLog.empty()) {
-    rt.textLog = std::fopen(o.textLog.c_str(), "w");
+    rt.textLog = platform::os::beginWrite(o.textLog, platform::os::OnSignal::kKeep);
     if (!rt.textLog) {
       std::fprintf(stderr, "%s: --text-log: In %s kann nicht geschrieben werden (%s).\n",
                    rt.programName.c_str(), platform::shown(o.textLog).c_str(),
@@ -129,7 +129,7 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
       rt.exitStatus = platform::kExitUsage;
       return 0;
     }
-    // Line by line: a run ended by a signal leaves every event up to then in the file.
+    // Line by line: a run ended by a signal puts the log in place with every event up to then.
     std::setvbuf(rt.textLog, nullptr, _IOLBF, 0);
   }
   if (o.headless()) rt.script.emplace(std::move(rt.options.script));

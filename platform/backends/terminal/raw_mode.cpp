@@ -10,12 +10,11 @@
 #include <cstdlib>
 
 #include "platform/backends/terminal/screen_signals.h"
+#include "platform/os/os.h"
 
 namespace platform {
 namespace {
 
-constexpr std::array kEndSignals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
-                                    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
 constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 // Set before the handlers are installed; read by them.
@@ -75,10 +74,12 @@ void endLineOnSignal() {
   endCursorLine();
 }
 
-void onEndSignal(int sig) {
+// Called by the os layer's handler of the signals that end the process (os::atEndSignal): it
+// has the one handler for them, which also puts the files being written in order.
+void restoreOnEndSignal(int) {
+  if (!g_active) return;
   setTerminal(g_found);
   endLineOnSignal();
-  endByDefault(sig);
 }
 
 void onFault(int sig, siginfo_t* info, void* context) {
@@ -117,7 +118,7 @@ void onSuspend(int sig) {
 
 bool isOurs(const struct sigaction& a) {
   if ((a.sa_flags & SA_SIGINFO) != 0) return a.sa_sigaction == onFault;
-  return a.sa_handler == onEndSignal || a.sa_handler == onSuspend || a.sa_handler == onContinue;
+  return a.sa_handler == onSuspend || a.sa_handler == onContinue;
 }
 
 // Replaces the default disposition of `sig`, or (overHandler) any but "ignored".
@@ -132,11 +133,11 @@ void install(int sig, const struct sigaction& action, bool overHandler) {
 }
 
 void installHandlers() {
+  static const bool endSignalsTaken = (os::atEndSignal(restoreOnEndSignal), true);
+  (void)endSignalsTaken;
   struct sigaction a {};
   sigemptyset(&a.sa_mask);
   a.sa_flags = SA_RESTART;
-  a.sa_handler = onEndSignal;
-  for (int sig : kEndSignals) install(sig, a, false);
   a.sa_handler = onSuspend;
   install(SIGTSTP, a, false);
   a.sa_handler = onContinue;
