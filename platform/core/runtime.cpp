@@ -50,10 +50,12 @@ void windowLost() {
 }
 
 // Window events: keys, the close button, and whether a program that has only the window is
-// held because the user put the window away.
+// held: from when the user puts the window away until a key is pressed in it when it is back,
+// so that a game does not go on before the player's hands are on the keys. That key only ends
+// the hold.
 void pollWindow(int timeoutMs) {
   Runtime& rt = runtime();
-  switch (rt.window->pollEvents(rt.keys, timeoutMs)) {
+  switch (rt.window->pollEvents(rt.held ? rt.heldKeys : rt.keys, timeoutMs)) {
     case WindowEvent::kClosed:
       windowClosedByUser();
       return;
@@ -63,11 +65,15 @@ void pollWindow(int timeoutMs) {
     case WindowEvent::kNone:
       break;
   }
-  const bool held = !rt.consoleStarted && rt.window->away();
-  if (held != rt.held) {
-    rt.held = held;
-    rt.window->showHeld(held);
+  const bool away = !rt.consoleStarted && rt.window->away();
+  if (away && !rt.held) {
+    rt.held = true;
+    rt.window->showHeld(true);
+  } else if (rt.held && !away && !rt.heldKeys.empty()) {
+    rt.held = false;
+    rt.window->showHeld(false);
   }
+  rt.heldKeys.clear();
 }
 
 // Moves waiting keys of the window and the console into the queue.

@@ -41,7 +41,11 @@ struct Runtime {
 
   std::unique_ptr<WindowBackend> window;
   bool windowOpen = false;
-  bool held = false;  // a program that has only the window, while the window is away
+  // A program that has only the window is held from when its window goes away until a key is
+  // pressed in it after it is back; the keys meanwhile (that one too) go to heldKeys and are
+  // dropped.
+  bool held = false;
+  KeyQueue heldKeys;
   std::unique_ptr<ConsoleBackend> console;
   bool consoleStarted = false;
   // The room of consoleGather (console_gather.h), from the console's start.

@@ -278,7 +278,7 @@ describe("the page around the program", () => {
     }
   });
 
-  test("a hidden page holds a game: nothing moves, the title says so", async () => {
+  test("a hidden page holds a game until a key after it is shown again; the title says so", async () => {
     const { page, faults } = await open("snake");
     await settle(page);
     await pressKeys(page, "enter");
@@ -292,7 +292,12 @@ describe("the page around the program", () => {
     const late = await canvasPixels(page);
     assert.ok(early.equals(late), "the held game moved");
     assert.match(await page.title(), /angehalten$/);
+    // Shown again, the game waits for a key, which only ends the hold.
     await setHidden(page, false);
+    await page.waitForTimeout(300);
+    assert.match(await page.title(), /angehalten$/);
+    assert.ok((await canvasPixels(page)).equals(late), "the game went on before a key");
+    await page.keyboard.press("x");
     await page.waitForTimeout(300);
     assert.doesNotMatch(await page.title(), /angehalten/);
     assert.ok(!(await canvasPixels(page)).equals(late), "the game did not go on");
@@ -373,7 +378,9 @@ describe("the page never locks up", () => {
   }
 
   // Each waiting state of the three programs: the keys that lead there, the keys around the
-  // hiding, the keys after, and what is compared with the headless run of all of them.
+  // hiding, the keys after, and what is compared with the headless run of the keys that reach
+  // the program. A program that has only the window is held from the hiding on, until a key
+  // after it is shown: the keys while hidden, and that key, only end the hold.
   const kWaits = [
     { name: "snake", before: "", around: "f2", after: "", compare: "canvas", what: "menu" },
     { name: "snake", before: "f2", around: "f1", after: "", compare: "canvas", what: "instructions" },
@@ -410,7 +417,9 @@ describe("the page never locks up", () => {
 
   for (const c of kWaits) {
     test(`${c.name}: hidden and shown in the ${c.what} [${c.around}]`, async () => {
-      const script = [c.before, c.around, c.after].filter(Boolean).join(" ");
+      const held = c.name !== "hanoi";
+      const reached = held ? c.around.split(" ")[0] : c.around;
+      const script = [c.before, reached, c.after].filter(Boolean).join(" ");
       const expected = runHeadless(c.name, script, ["--clock", "10:07:00"]);
       const { page, faults } = await open(c.name, `?clock=10:07:00${c.query || ""}`);
       await settle(page);
@@ -420,6 +429,11 @@ describe("the page never locks up", () => {
       }
       assert.ok(await keysAroundHiding(page, keyValues(c.around)), "the page stopped answering");
       await settle(page);
+      assert.equal(/angehalten$/.test(await page.title()), held, "held after it was shown");
+      if (held) {
+        await pressKeys(page, "x");
+        await settle(page);
+      }
       for (const key of c.after.split(" ").filter(Boolean)) {
         await pressKeys(page, key);
         await settle(page);
@@ -441,10 +455,11 @@ describe("the page never locks up", () => {
       await keysAroundHiding(page, ["ArrowRight", "ArrowUp", "ArrowRight", "ArrowDown"]),
       "the page stopped answering",
     );
+    assert.ok(await answers(page), "the page stopped answering after it was shown");
+    await page.keyboard.press("x");
     await page.waitForTimeout(100);
     const before = await canvasPixels(page);
     await page.waitForTimeout(300);
-    assert.ok(await answers(page), "the page stopped answering after it was shown");
     assert.ok(!(await canvasPixels(page)).equals(before), "the game did not go on");
     assert.doesNotMatch(await page.title(), /angehalten/);
     assertNoFaults(faults);
