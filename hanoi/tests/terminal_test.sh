@@ -160,11 +160,30 @@ keys Escape
 expect_restored "Esc in the menu after a run without a display"
 [ "$(cat "$tmp/status")" = 0 ] || fail "exit status without a display: $(cat "$tmp/status")"
 
-# ---- The page: a terminal smaller than 80 x 25 shows one notice with the size needed; large
+# ---- The usual terminal of 80 x 24, one row short of the page: no notice, the menu and its
+# keys as on a larger one, and a listing that scrolls shows its last rows, also after a repaint.
+start
+tm resize-window -t "$session" -x 80 -y 24
+keys Right && wait_for "<    4   >"
+if screen | grep -qF "Bitte das Terminal"; then fail "a notice at 80 x 24"; fi
+[ "$(screen | head -n 1)" = "                             Der Turm von Hanoi" ] || fail "menu at 80 x 24"
+keys F1 Right Enter && wait_for "    31 Züge"
+[ "$(screen | tail -n 1)" = "Zeit (h:m:s): 0: 0: 0" ] || fail "the summary is not on the last row at 80 x 24"
+scrolled=$(screen)
+tm resize-window -t "$session" -x 100 -y 40 && sleep 0.3
+tm resize-window -t "$session" -x 80 -y 24 && sleep 0.5
+[ "$(screen)" = "$scrolled" ] || { fail "the repaint at 80 x 24 differs"; diff <(echo "$scrolled") <(screen) || true; }
+keys x && wait_for "Animation AUS"
+echo "ok: 80 x 24 shows the menu, a listing and its repaint"
+tm resize-window -t "$session" -x 100 -y 40  # the size the settings were taken at
+keys Escape
+expect_restored "Esc at 80 x 24"
+
+# ---- The page: a terminal smaller than 80 x 24 shows one notice with the size needed; large
 # enough again, it shows the page as it was.
 start
 tm resize-window -t "$session" -x 60 -y 20
-wait_for "Bitte das Terminal auf mindestens 80 × 25 Zeichen"
+wait_for "Bitte das Terminal auf mindestens 80 × 24 Zeichen"
 [ "$(screen | grep -c .)" -le 2 ] || fail "more than the notice on a small terminal"
 keys Right  # the program goes on meanwhile
 tm resize-window -t "$session" -x 100 -y 40

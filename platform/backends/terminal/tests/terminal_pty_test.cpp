@@ -285,7 +285,7 @@ TEST(PtyScreen, RepaintsThePageAndSaysWhenTheTerminalIsTooSmall) {
 
   resize(s, 60, 20);
   shown.clear();
-  EXPECT_TRUE(showsWithin(s, "mindestens 80 × 25 Zeichen vergrößern (jetzt 60 × 20)", shown))
+  EXPECT_TRUE(showsWithin(s, "mindestens 80 × 24 Zeichen vergrößern (jetzt 60 × 20)", shown))
       << shown;
   EXPECT_EQ(shown.find("Seite"), std::string::npos) << shown;
 
