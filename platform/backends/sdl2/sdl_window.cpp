@@ -133,6 +133,7 @@ class SdlWindow final : public WindowBackend {
   bool minimised_ = false;
   bool unfocused_ = false;
   bool held_ = false;
+  bool maximisedBeforeFullscreen_ = false;
   std::unique_ptr<Picture> heldLook_;  // the dimmed copy shown while held, made at the first hold
   int eventFd_ = -1;                   // the display connection, where SDL can tell it
   // Whether this window talked to the display since SDL last pumped its events: the answers
@@ -402,10 +403,18 @@ void SdlWindow::showHeld(bool held) {
   draw();
 }
 
+// Out of fullscreen the window is as it was before: SDL brings back its size, but not that it
+// was maximised.
 void SdlWindow::toggleFullscreen() {
   spoke_ = true;
-  const bool full = (sdl::api().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  sdl::api().SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const Uint32 flags = sdl::api().GetWindowFlags(window_);
+  if ((flags & SDL_WINDOW_FULLSCREEN) != 0) {
+    sdl::api().SetWindowFullscreen(window_, 0);
+    if (maximisedBeforeFullscreen_) sdl::api().MaximizeWindow(window_);
+  } else {
+    maximisedBeforeFullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    sdl::api().SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
 }
 
 // Events after a close are left for the next poll: the caller acts on the close first.

@@ -591,8 +591,8 @@ class XvfbWindowManagerTest : public XvfbWindowTest {
 };
 
 // A desktop session from start to end: minimised, the running program is held; restored, it
-// goes on after a key; F11 fills the screen with the picture, Alt+Enter brings the window back; the
-// close button ends a program that has only the window, with status 0.
+// goes on after a key; F11 fills the screen with the picture, Alt+Enter brings the window back;
+// the close button ends a program that has only the window, with status 0.
 TEST_F(XvfbWindowManagerTest, MinimiseFullscreenAndCloseAsOnADesktop) {
   Probe probe(display_);
   ASSERT_TRUE(probe.running());
@@ -621,6 +621,28 @@ TEST_F(XvfbWindowManagerTest, MinimiseFullscreenAndCloseAsOnADesktop) {
   ASSERT_TRUE(xdotool("key alt+Return"));
   EXPECT_TRUE(sizeBecomes(w, {800, 650})) << size(w).first << " x " << size(w).second;
 
+  closeThroughWindowManager(w);
+  EXPECT_EQ(probe.waitExit(), 0);
+}
+
+// Out of fullscreen a maximised window is maximised again, not at the size it had before.
+TEST_F(XvfbWindowManagerTest, FullscreenOffBringsBackAMaximisedWindow) {
+  Probe probe(display_);
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow();
+  ASSERT_NE(w, 0u) << probe.errors();
+  ASSERT_TRUE(xdotool("windowactivate --sync " + std::to_string(w) + " key m"));
+  ASSERT_EQ(probe.readLine(), "109");
+  for (auto deadline = Clock::now() + kPatience;
+       size(w) == std::pair{800, 650} && Clock::now() < deadline;)
+    std::this_thread::sleep_for(50ms);
+  std::this_thread::sleep_for(300ms);  // the window manager's last word on the size
+  const auto maximised = size(w);
+  ASSERT_GT(maximised.first, 800) << "the window was not maximised";
+  ASSERT_TRUE(xdotool("key F11"));
+  EXPECT_TRUE(sizeBecomes(w, {1024, 768})) << size(w).first << " x " << size(w).second;
+  ASSERT_TRUE(xdotool("key F11"));
+  EXPECT_TRUE(sizeBecomes(w, maximised)) << size(w).first << " x " << size(w).second;
   closeThroughWindowManager(w);
   EXPECT_EQ(probe.waitExit(), 0);
 }
