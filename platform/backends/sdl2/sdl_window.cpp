@@ -23,7 +23,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,8 +169,10 @@ bool SdlWindow::initVideo() {
   sdl::api().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   {
-    std::optional<sdl::QuietStderr> quiet;  // libwayland's complaint about a missing session
-    if (!chosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) quiet.emplace();
+    // What the display libraries say on the way (libwayland's "XDG_RUNTIME_DIR is invalid"
+    // when the X display does not answer) is English and not ours: the program says what
+    // matters, in German.
+    sdl::QuietStderr quiet;
     videoReady_ = sdl::api().InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   // Without a display SDL falls back to drivers that draw into memory only. A window nobody

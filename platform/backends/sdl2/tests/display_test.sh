@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# display_loss_test.sh - the display's server ends under a program that has only its window (a
-# logout, a crashed session, a lost SSH forwarding): the program ends with status 1 and one
-# German line on stderr, whether it waits for a key or works, and nothing from a library.
-# Usage: display_loss_test.sh path/to/snake path/to/strahlbild
+# display_test.sh - a program that has only its window, when there is no display for it: its
+# server ends under it (a logout, a crashed session, a lost SSH forwarding), or the display
+# named does not answer. The program ends with status 1 and one German line on stderr, whether
+# it waits for a key or works, and nothing a library says reaches the user.
+# Usage: display_test.sh path/to/snake path/to/strahlbild
 set -uo pipefail
 
 snake=$1
@@ -21,6 +22,25 @@ cases=(
   "strahlbild waiting on its title page|$strahlbild|"
   "strahlbild drawing its experiment|$strahlbild|Return 5 Return 1 0 0 Return"
 )
+
+# No display answers: the X display named is not there (SDL then tries Wayland too, whose library
+# complains of a session without XDG_RUNTIME_DIR), or only a Wayland display is named.
+for env in "DISPLAY=:4711" "DISPLAY= WAYLAND_DISPLAY=wayland-4711"; do
+  for program in "$snake" "$strahlbild"; do
+    name=$(basename "$program")
+    # shellcheck disable=SC2086 # the settings are words
+    env -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY $env "$program" >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    want="$name: Kein Bildschirm für das Grafikfenster gefunden (ist DISPLAY gesetzt?). Ohne Fenster läuft das Programm mit --headless."
+    if [ "$status" != 1 ] || [ "$(cat "$tmp/err")" != "$want" ] || [ -s "$tmp/out" ]; then
+      echo "FAIL: $name with $env: status $status, stderr:"
+      cat "$tmp/err"
+      failures=$((failures + 1))
+    else
+      echo "ok: $name with $env"
+    fi
+  done
+done
 
 for case in "${cases[@]}"; do
   IFS='|' read -r what program keys <<<"$case"
