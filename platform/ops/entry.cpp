@@ -40,14 +40,16 @@ void printHelp(const std::string& name) {
       "  --help                 diese Hilfe zeigen\n"
       "  --version              die Version zeigen\n"
       "\n"
-      "Tastenskript: enter esc bs tab space pgup pgdn end home left up right down f1 f2,\n"
-      "ein einzelnes Zeichen (5 + - a), text:ZEICHEN, code:N, wait:N (die n\u00E4chsten N\n"
-      "Tastenabfragen melden keine Taste), shot:DATEI.png (Bildschirmfoto bei der n\u00E4chsten\n"
-      "Tastenabfrage), close (das Grafikfenster wird geschlossen). Der Lauf endet, wenn das\n"
-      "Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n"
+      "Tastenskript: enter esc bs tab space pgup pgdn end home left up right down f1\n"
+      "f2, ein einzelnes Zeichen (5 + - a), text:ZEICHEN, code:N, wait:N (die n\u00E4chsten\n"
+      "N Tastenabfragen melden keine Taste), shot:DATEI.png (Bildschirmfoto bei der\n"
+      "n\u00E4chsten Tastenabfrage), close (das Grafikfenster wird geschlossen). Der Lauf\n"
+      "endet, wenn das Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n"
       "\n"
-      "Exit-Status: 0 normales Ende, 1 kein Bildschirm oder eine Ausgabe lie\u00DF sich nicht\n"
-      "schreiben, 2 falsche Befehlszeile.\n");
+      "Exit-Status: 0 normales Ende; 1 kein Grafikbildschirm (auch: die Verbindung ging\n"
+      "verloren) oder eine Ausgabe lie\u00DF sich nicht schreiben; 2 falsche Befehlszeile;\n"
+      "128 + N beendet durch das Signal N (130 Strg+C, 129 Terminal geschlossen,\n"
+      "143 SIGTERM).\n");
 }
 
 // The window and the console from the first backends in the table that offer them for this

@@ -153,7 +153,7 @@ TEST(StartUp, HelpAndVersionEndWithStatus0WithoutRunningTheProgram) {
             0u)
       << help.out;
   // The switch that picks backends, from the backend table, in its place among the options.
-  EXPECT_NE(help.out.find("Optionen:\n  --headless             ohne Fenster und ohne Terminal "
+  EXPECT_NE(help.out.find("Optionen:\n  --headless             ohne Fenster und Terminal "
                           "laufen; Tasten aus --keys\n  --keys SKRIPT "),
             std::string::npos)
       << help.out;

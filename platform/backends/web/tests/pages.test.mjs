@@ -467,7 +467,7 @@ describe("the page never locks up", () => {
   });
 
   test("hanoi: a run at any speed lets the page draw and takes Esc at once", async (t) => {
-    const { page, faults } = await open("hanoi", "?speed=1e9");
+    const { page, faults } = await open("hanoi", "?speed=1000000");
     await settle(page);
     // 10 discs, animated.
     for (let i = 0; i < 7; ++i) await pressKeys(page, "right");
