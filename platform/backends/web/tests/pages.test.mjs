@@ -132,10 +132,29 @@ function sameConsole(actual, expected) {
   return actual.replace(time, "Zeit") === expected.replace(time, "Zeit");
 }
 
+// Where the window shows the time an animated hanoi run took: real time in the browser, virtual
+// time headless. The digits of "Zeit (h:m:s): 0: 0: 0" at x 200 + 14 cells, 20 rows from row 200.
+const kRunTime = { x: 340, y: 200, width: 70, height: 20 };
+
+// The pixels with the rectangle blanked.
+function without(pixels, box) {
+  const out = Buffer.from(pixels);
+  for (let y = box.y; y < box.y + box.height; ++y) {
+    out.fill(0, (y * 800 + box.x) * 4, (y * 800 + box.x + box.width) * 4);
+  }
+  return out;
+}
+
 // The page's canvas or console against the headless run.
 async function assertShowsHeadless(page, compare, expected, label) {
   if (compare === "canvas") {
-    assertSamePixels(await canvasPixels(page), expected.pixels, label);
+    const actual = await canvasPixels(page);
+    // hanoi's window is that of an animated run, which ends with its time.
+    if (label.startsWith("hanoi")) {
+      assertSamePixels(without(actual, kRunTime), without(expected.pixels, kRunTime), label);
+    } else {
+      assertSamePixels(actual, expected.pixels, label);
+    }
   } else {
     const shown = tidy(await consoleText(page));
     const wanted = lastConsolePage(expected.text);
