@@ -29,16 +29,23 @@ class ConsolePage {
   // characters and a "\n" make one line, as on the console the programs were written for.
   template <typename Show>
   void write(const char* text, std::size_t n, Show&& show) {
+    write(text, n, show, [](std::string_view) {});
+  }
+
+  // As above; `leave(std::string_view row)` receives each row as it scrolls off the top (a
+  // scrollback keeps it).
+  template <typename Show, typename Leave>
+  void write(const char* text, std::size_t n, Show&& show, Leave&& leave) {
     std::size_t i = 0;
     while (i < n) {
       if (text[i] == '\n') {
-        newLine();
+        newLine(leave);
         show("\n", 1);
         ++i;
         continue;
       }
       if (column_ == kColumns) {
-        newLine();
+        newLine(leave);
         show("\n", 1);
       }
       // The run of characters that fits on this line, up to the next line break.
@@ -74,12 +81,14 @@ class ConsolePage {
   char* cell(int r, int c) { return &cells_[((top_ + r) % kRows) * kColumns + c]; }
   const char* cell(int r, int c) const { return &cells_[((top_ + r) % kRows) * kColumns + c]; }
 
-  void newLine() {
+  template <typename Leave>
+  void newLine(Leave&& leave) {
     column_ = 0;
     if (row_ + 1 < kRows) {
       ++row_;
       return;
     }
+    leave(row(0));
     top_ = (top_ + 1) % kRows;
     std::memset(cell(kRows - 1, 0), ' ', kColumns);
   }

@@ -96,12 +96,19 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Page, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-// Line 26 pushes line 1 off the top; the page keeps the last 25.
+// Line 26 pushes line 1 off the top; the page keeps the last 25, and each row that leaves is
+// handed on whole, in order.
 TEST(PageScroll, KeepsTheLast25Lines) {
   ConsolePage page;
   std::string text;
   for (int i = 1; i <= 30; ++i) text += "Zeile " + std::to_string(i) + "\n";
-  writeAll(page, {text});
+  std::vector<std::string> left;
+  page.write(
+      text.data(), text.size(), [](const char*, std::size_t) {},
+      [&](std::string_view row) { left.emplace_back(row); });
+  ASSERT_EQ(left.size(), 6u);
+  EXPECT_EQ(left.front(), "Zeile 1" + std::string(73, ' '));
+  EXPECT_EQ(left.back(), "Zeile 6" + std::string(73, ' '));
   const std::vector<std::string> shown = rows(page);
   ASSERT_EQ(shown.size(), 24u);  // the 25th row is the empty line after the last break
   EXPECT_EQ(shown.front(), "Zeile 7");
