@@ -43,7 +43,7 @@ fuzz: build-fuzz
 # The pages in build/web. Emscripten's tools need Debian's node modules; the web build takes
 # the font generator and the headless programs (for the index pictures) from the host build.
 web: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target fontgen snake hanoi strahlbild
+	cmake --build $(BUILD) -j $(JOBS) --target fontgen snake hanoi strahlbild dist_files
 	@if [ ! -f $(WEB_BUILD)/CMakeCache.txt ] || [ CMakePresets.json -nt $(WEB_BUILD)/CMakeCache.txt ]; \
 	then NODE_PATH=/usr/share/nodejs cmake --preset web --fresh; fi
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)

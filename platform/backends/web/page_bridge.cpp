@@ -13,6 +13,10 @@ EM_JS(void, pagePresent, (const void* rgba), {
 EM_JS(void, pageShowConsole, (const char* utf8, int n, int row, int column), {
   Module.shell.showConsole(UTF8ToString(utf8, n), row, column);
 });
+EM_JS(void, pageKeepScrollback, (const char* utf8, int n), {
+  Module.shell.keepScrollback(UTF8ToString(utf8, n));
+});
+EM_JS(void, pageDropScrollback, (), { Module.shell.dropScrollback(); });
 EM_JS(void, pageBeep, (), { Module.shell.beep(); });
 EM_JS(void, pageProgramEnded, (int status), { Module.shell.programEnded(status); });
 EM_JS(int, pageTakeKey, (char* name, int capacity), {
@@ -26,6 +30,7 @@ EM_ASYNC_JS(void, pageWaitForNews, (), { await Module.shell.waitForNews(); });
 EM_ASYNC_JS(void, pageGiveBack, (), { await Module.shell.giveBack(); });
 EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, pageShowHeld, (int held), { Module.shell.showHeld(held !== 0); });
+EM_JS(void, pageSetLineInput, (int on), { Module.shell.setLineInput(on !== 0); });
 // clang-format on
 
 }  // namespace
@@ -40,6 +45,12 @@ void present(const std::uint32_t* rgba) {
 }
 void showConsole(const char* utf8, std::size_t n, int cursorRow, int cursorColumn) {
   pageShowConsole(utf8, static_cast<int>(n), cursorRow, cursorColumn);
+}
+void keepScrollback(const char* utf8, std::size_t n) {
+  pageKeepScrollback(utf8, static_cast<int>(n));
+}
+void dropScrollback() {
+  pageDropScrollback();
 }
 void beep() {
   pageBeep();
@@ -61,6 +72,10 @@ bool hidden() {
 }
 void showHeld(bool held) {
   pageShowHeld(held ? 1 : 0);
+}
+
+void setLineInput(bool on) {
+  pageSetLineInput(on ? 1 : 0);
 }
 
 }  // namespace platform::web::page

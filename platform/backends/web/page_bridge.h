@@ -16,6 +16,11 @@ void showCanvas(bool shown);
 void present(const std::uint32_t* rgba);
 // The console's 25 rows (n bytes of UTF-8, the rows separated by \n) and its cursor.
 void showConsole(const char* utf8, std::size_t n, int cursorRow, int cursorColumn);
+// Adds n bytes of UTF-8 to the console's scrollback: rows that scrolled off its top, each
+// ending in \n (a row may come in more than one piece).
+void keepScrollback(const char* utf8, std::size_t n);
+// Empties the console's scrollback.
+void dropScrollback();
 void beep();
 // Ends the page's part of the run: the page offers a restart.
 void programEnded(int status);
@@ -33,5 +38,7 @@ void giveBack();
 bool hidden();
 // Says in the page's title whether the program is held.
 void showHeld(bool held);
+// Whether the program reads a typed line just now.
+void setLineInput(bool on);
 
 }  // namespace platform::web::page

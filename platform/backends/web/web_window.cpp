@@ -36,6 +36,8 @@ class WebWindow final : public WindowBackend {
   // The page is the window: it is away while hidden (another tab, a minimised browser).
   bool away() const override { return web::page::hidden(); }
   void showHeld(bool held) override;
+  // The page offers the keys of a typed line (digits, comma, Backspace, Enter) meanwhile.
+  void setLineInput(bool on) override { web::page::setLineInput(on); }
 
  private:
   // Turns the `changed` rows of `picture` upright into rgba_ and hands it on.

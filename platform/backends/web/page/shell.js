@@ -28,7 +28,7 @@
   // The named keys the programs read (platform/backends/web/web_keys.cpp maps them to key codes); only
   // these and typed characters are taken from the browser.
   const kProgramKeys = new Set([
-    "Enter", "Escape", "Esc", "Backspace", "Tab", "PageUp", "PageDown", "End", "Home",
+    "Enter", "Escape", "Esc", "Backspace", "PageUp", "PageDown", "End", "Home",
     "ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "Left", "Up", "Right", "Down", "F1", "F2",
   ]);
 
@@ -42,8 +42,15 @@
     if (!running) return;
     if (keys.length < kMaxKeys) keys.push(key);
     if (wake) wake();
+    const asks = Object.hasOwn(kAnswers, key);
+    if (asks || asked) {
+      asked = asks;
+      showTouchButtons();
+    }
   }
 
+  // The keyboard belongs to the program while its picture has the focus: the canvas, or
+  // hanoi's console. Tab leaves it for the page's controls, as on any page.
   function onKeyDown(event) {
     if (!running || event.isComposing) return;
     const altGraph = event.getModifierState && event.getModifierState("AltGraph");
@@ -51,38 +58,85 @@
     if (event.metaKey || ((event.ctrlKey || event.altKey) && !altGraph)) return;
     const typed = [...event.key].length === 1;
     if (!typed && !kProgramKeys.has(event.key)) return;
-    event.preventDefault();
-    if (!touchPad.hidden && !params.has("touch")) {
-      touchPad.hidden = true; // there is a keyboard after all
-      fitCanvas();
+    // On the console the Page keys scroll its scrollback; hanoi has no use for them there.
+    if (event.currentTarget === consoleView && /^Page(Up|Down)$/.test(event.key)) return;
+    // Esc is the program's, and the browser's too (it leaves fullscreen).
+    if (event.key !== "Escape" && event.key !== "Esc") event.preventDefault();
+    if (touchy && !params.has("touch")) {
+      touchy = false; // there is a keyboard after all
+      showTouchButtons();
     }
     pushKey(typed ? event.key.codePointAt(0) : event.key);
   }
-  window.addEventListener("keydown", onKeyDown, true);
+  canvas.addEventListener("keydown", onKeyDown);
+  consoleView.addEventListener("keydown", onKeyDown);
+
+  // The picture that takes the keys: the canvas while it is shown, else the console. The page
+  // stays where it is: the layout has the console in view.
+  function focusPicture() {
+    (canvas.hidden ? consoleView : canvas).focus({ preventScroll: true });
+  }
 
   // ---- Touch buttons ---------------------------------------------------------------------
 
+  // The buttons for the keys the program can ask for at the moment, in three groups that the
+  // page names: its keys (data-touch), the keys of a typed line while the program reads one
+  // (data-touch-line), and the answers to a key that asks a question (data-touch-answers,
+  // "F1:1,2,3": after F1 the program takes one key, 1, 2 or 3). They show on a device that has
+  // only touch, or with ?touch; F1 and F2, which small keyboards lack, show on any device.
   const kButtonLabels = {
     ArrowUp: "↑", ArrowDown: "↓", ArrowLeft: "←", ArrowRight: "→", Enter: "Enter",
     Escape: "Esc", Backspace: "⌫", PageUp: "Bild ↑", PageDown: "Bild ↓", Home: "Pos1",
     End: "Ende", F1: "F1", F2: "F2",
   };
+  const kAlwaysShown = new Set(["F1", "F2"]);
+  const words = (text) => (text || "").split(" ").filter(Boolean);
+  const kAnswers = Object.fromEntries(
+    words(body.dataset.touchAnswers).map((item) => item.split(":")),
+  );
+  let touchy = false; // the buttons of every group show, not only F1 and F2
+  let lineInput = false; // the program reads a typed line
+  let asked = false; // the last key asked a question
 
   function makeTouchButtons() {
-    for (const key of (body.dataset.touch || "").split(" ").filter(Boolean)) {
-      const button = document.createElement("button");
-      button.type = "button";
-      button.textContent = kButtonLabels[key] || key;
-      button.dataset.key = key;
-      button.addEventListener("pointerdown", (event) => {
-        event.preventDefault(); // no focus, no double-tap zoom
-        pushKey([...key].length === 1 ? key.codePointAt(0) : key);
-      });
-      touchPad.append(button);
+    const groups = [
+      ["keys", words(body.dataset.touch)],
+      ["line", words(body.dataset.touchLine)],
+      ["answers", Object.values(kAnswers).flatMap((answers) => answers.split(","))],
+    ];
+    for (const [group, keysOfGroup] of groups) {
+      for (const key of keysOfGroup) {
+        const button = document.createElement("button");
+        button.type = "button";
+        button.textContent = kButtonLabels[key] || key;
+        button.dataset.key = key;
+        button.dataset.group = group;
+        const press = () => pushKey([...key].length === 1 ? key.codePointAt(0) : key);
+        button.addEventListener("pointerdown", (event) => {
+          event.preventDefault(); // no focus, no double-tap zoom
+          press();
+        });
+        // Enter or Space on a button reached with Tab.
+        button.addEventListener("click", (event) => {
+          if (event.detail === 0) press();
+        });
+        touchPad.append(button);
+      }
     }
-    const coarseOnly = matchMedia("(any-pointer: coarse)").matches &&
-      !matchMedia("(any-pointer: fine)").matches;
-    touchPad.hidden = !(coarseOnly || params.has("touch"));
+    touchy =
+      params.has("touch") ||
+      (matchMedia("(any-pointer: coarse)").matches && !matchMedia("(any-pointer: fine)").matches);
+    showTouchButtons();
+  }
+
+  function showTouchButtons() {
+    const group = lineInput ? "line" : asked ? "answers" : "keys";
+    for (const button of touchPad.children) {
+      button.hidden =
+        button.dataset.group !== group || !(touchy || kAlwaysShown.has(button.dataset.key));
+    }
+    touchPad.hidden = !running || [...touchPad.children].every((button) => button.hidden);
+    fitCanvas();
   }
 
   // ---- Picture ---------------------------------------------------------------------------
@@ -107,20 +161,41 @@
 
   // The picture fills the space left by the page, in proportion: whole multiples of the
   // device's pixels with sharp edges where it fits at 1:1 or larger, smoothed down below; the
-  // touch buttons stay in view below it. With the console (hanoi) it goes beside it or below
-  // it, wherever it comes out larger.
+  // touch buttons stay in view below it. hanoi's console comes first: its characters shrink
+  // from 16 px until it fits the space on its own (a phone, upright or across), and the canvas
+  // goes beside it or below it, wherever it comes out larger.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const main = canvas.parentElement;
     const gap = 16;
-    const top = main.getBoundingClientRect().top + window.scrollY;
-    const width = main.clientWidth;
-    const buttons = touchPad.hidden ? 0 : touchPad.offsetHeight + gap;
-    const height = window.innerHeight - top - gap - buttons;
+    // The room below the page's header and above the touch buttons.
+    const room = () => {
+      const top = main.getBoundingClientRect().top + window.scrollY;
+      const buttons = touchPad.hidden ? 0 : touchPad.offsetHeight + gap;
+      return [main.clientWidth, window.innerHeight - top - gap - buttons];
+    };
+    let [width, height] = room();
     const fit = (w, h) => Math.max(0.1, Math.min(w / kWidth, h / kHeight));
     let scale = fit(width, height);
     let below = false;
     if (!consoleView.hidden) {
+      // The text's width and height go with the font's size; padding and scroll bar do not. A
+      // console too wide for the screen widens a phone's page and with it the room: sized
+      // once more, it fits the room that is left.
+      for (let pass = 0; pass < 2; ++pass) {
+        const font = parseFloat(getComputedStyle(consoleView).fontSize);
+        const padding = parseFloat(getComputedStyle(consoleView).paddingTop) * 2;
+        const fixedWidth = consoleView.offsetWidth - consoleView.clientWidth + padding;
+        const textWidth = consoleView.offsetWidth - fixedWidth;
+        const textHeight = consoleView.offsetHeight - padding;
+        const size = Math.min(
+          16,
+          (font * (width - fixedWidth)) / textWidth,
+          (font * (height - padding)) / textHeight,
+        );
+        consoleView.style.fontSize = `${Math.floor(size * 10) / 10}px`;
+        [width, height] = room();
+      }
       const beside = fit(width - consoleView.offsetWidth - gap, height);
       const under = fit(width, height - consoleView.offsetHeight - gap);
       below = under > beside;
@@ -139,28 +214,63 @@
   // ---- Console ---------------------------------------------------------------------------
 
   let consoleShown = false;
+  let consolePage = ""; // the 25 rows shown last
   const cursor = document.createElement("span");
   cursor.className = "cursor";
 
+  // The rows that scrolled off the page, up to the last kScrollbackRows, above it.
+  const kScrollbackRows = 1000;
+  const scrollback = document.createTextNode("");
+  const keptRows = [];
+  let partRow = ""; // the start of a row that comes in pieces
+
+  function keepScrollback(text) {
+    const rows = (partRow + text).split("\n");
+    partRow = rows.pop();
+    keptRows.push(...rows.map((row) => row.trimEnd()));
+    if (keptRows.length > kScrollbackRows) keptRows.splice(0, keptRows.length - kScrollbackRows);
+    scrollback.data = keptRows.map((row) => row + "\n").join("");
+  }
+
+  function dropScrollback() {
+    keptRows.length = 0;
+    scrollback.data = "";
+  }
+
   function showConsole(text, row, column) {
+    // Rows are 80 characters each, all in the Basic Multilingual Plane.
+    const at = row * 81 + column;
+    consolePage = text;
+    cursor.textContent = text[at];
+    consoleView.replaceChildren(scrollback, text.slice(0, at), cursor, text.slice(at + 1));
+    // Shown the first time with its text, which gives it its size.
     if (!consoleShown) {
       consoleShown = true;
       consoleView.hidden = false;
-      consoleView.focus();
+      if (document.activeElement === body) focusPicture();
       fitCanvas();
     }
-    // Rows are 80 characters each, all in the Basic Multilingual Plane.
-    const at = row * 81 + column;
-    cursor.textContent = text[at];
-    consoleView.replaceChildren(text.slice(0, at), cursor, text.slice(at + 1));
+    // New output shows the page, as on a terminal.
+    consoleView.scrollTop = consoleView.scrollHeight;
     shown();
   }
 
   // ---- Sound -----------------------------------------------------------------------------
 
-  // The sound runs only around a beep: a running AudioContext keeps an audio thread busy.
+  // The desktop's beep (platform/backends/sdl2/sdl_beep.h): 880 Hz for 80 ms at 0.3 of full
+  // scale with 10 ms ramps at both ends, then 40 ms of quiet. Beeps queue one after another;
+  // those beyond 1 s of queued sound are dropped.
+  const kToneHz = 880;
+  const kToneSeconds = 0.08;
+  const kPauseSeconds = 0.04;
+  const kRampSeconds = 0.01;
+  const kLevel = 0.3;
+  const kMaxQueuedSeconds = 1;
+
+  // The sound runs only around beeps: a running AudioContext keeps an audio thread busy.
   let audio = null;
-  let quiet = null; // suspends the context after the last tone
+  let queueEnd = 0; // when the last queued beep and its pause are over, in the context's time
+  let quiet = null; // suspends the context after the last beep
 
   // A page may make sound only once the user has used it (a key, a touch): until then, and
   // with the switch off, a beep is silent.
@@ -169,20 +279,41 @@
     if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     if (audio === null) audio = new AudioContext();
     if (audio.state === "suspended") audio.resume();
-    // A short 880 Hz tone with a soft start and end, as on the desktop.
     const now = audio.currentTime;
+    const start = Math.max(now, queueEnd);
+    const end = start + kToneSeconds + kPauseSeconds;
+    if (end - now > kMaxQueuedSeconds) return;
+    queueEnd = end;
     const tone = audio.createOscillator();
     const level = audio.createGain();
-    tone.frequency.value = 880;
-    level.gain.setValueAtTime(0, now);
-    level.gain.linearRampToValueAtTime(0.3, now + 0.01);
-    level.gain.setValueAtTime(0.3, now + 0.09);
-    level.gain.linearRampToValueAtTime(0, now + 0.1);
+    tone.frequency.value = kToneHz;
+    level.gain.setValueAtTime(0, start);
+    level.gain.linearRampToValueAtTime(kLevel, start + kRampSeconds);
+    level.gain.setValueAtTime(kLevel, start + kToneSeconds - kRampSeconds);
+    level.gain.linearRampToValueAtTime(0, start + kToneSeconds);
     tone.connect(level).connect(audio.destination);
-    tone.start(now);
-    tone.stop(now + 0.11);
+    tone.start(start);
+    tone.stop(start + kToneSeconds);
     clearTimeout(quiet);
-    quiet = setTimeout(() => audio.suspend(), 500);
+    quiet = setTimeout(() => audio.suspend(), (end - now) * 1000 + 500);
+  }
+
+  // The Ton switch as the user left it (?mute switches it off for one visit only). Storage may
+  // be refused (a browser's strictest privacy settings): then the switch is on at each visit.
+  const kSoundSetting = "snake-hanoi-strahlbild.ton";
+  function storedSound() {
+    try {
+      return localStorage.getItem(kSoundSetting) !== "aus";
+    } catch {
+      return true;
+    }
+  }
+  function storeSound(on) {
+    try {
+      localStorage.setItem(kSoundSetting, on ? "an" : "aus");
+    } catch {
+      // kept for this visit only
+    }
   }
 
   // ---- The program -----------------------------------------------------------------------
@@ -232,10 +363,67 @@
     document.title = held ? `${title} – angehalten` : title;
   }
 
+  // ---- The page's address ----------------------------------------------------------------
+
+  // The parameters the README documents, each with the values it takes and how the page's
+  // message says so. The program sees only values that passed here.
+  const kParameters = {
+    clock: {
+      takes: "erwartet eine Uhrzeit von 00:00:00 bis 23:59:59, z. B. clock=10:07:00",
+      valid: (v) => /^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$/.test(v),
+    },
+    speed: {
+      takes: "erwartet eine Zahl von 0,001 bis 1000000, z. B. speed=2,5",
+      valid: (v) => {
+        const speed = Number(v.replace(",", "."));
+        return /^[0-9]+([.,][0-9]+)?$/.test(v) && speed >= 0.001 && speed <= 1000000;
+      },
+    },
+    mute: { takes: "steht ohne Wert, also nur mute", valid: (v) => v === "" },
+    touch: { takes: "steht ohne Wert, also nur touch", valid: (v) => v === "" },
+  };
+
+  // One German sentence per parameter that is not as documented.
+  function addressProblems() {
+    const names = Object.keys(kParameters);
+    const allowed = `${names.slice(0, -1).join(", ")} und ${names.at(-1)}`;
+    const problems = [];
+    for (const [name, value] of params) {
+      const parameter = Object.hasOwn(kParameters, name) ? kParameters[name] : null;
+      const given = value === "" ? name : `${name}=${value}`;
+      if (parameter === null) {
+        problems.push(`„${given}“ gibt es nicht; die Adresse kennt ${allowed}.`);
+      } else if (!parameter.valid(value)) {
+        problems.push(`„${given}“ geht nicht: ${name} ${parameter.takes}.`);
+      }
+    }
+    return problems;
+  }
+
+  // The message instead of the program, with a link to the page without the bad parameters.
+  function showAddressProblems(problems) {
+    const lines = [
+      "Die Adresse dieser Seite enthält einen Fehler, das Programm startet deshalb nicht:",
+      ...problems,
+    ].map((text) => {
+      const line = document.createElement("p");
+      line.textContent = text;
+      return line;
+    });
+    const link = document.createElement("a");
+    link.id = "good-address";
+    link.href = program + ".html";
+    link.textContent = "Mit den üblichen Einstellungen starten";
+    const last = document.createElement("p");
+    last.append(link);
+    message.replaceChildren(...lines, last);
+    message.hidden = false;
+  }
+
   const args = [];
   if (params.has("clock")) args.push("--clock", params.get("clock"));
   if (params.has("speed")) args.push("--speed", params.get("speed"));
-  if (params.has("mute")) soundSwitch.checked = false;
+  soundSwitch.checked = storedSound() && !params.has("mute");
 
   window.Module = {
     arguments: args,
@@ -246,11 +434,17 @@
     },
     onRuntimeInitialized: () => {
       running = true;
+      showTouchButtons();
     },
     shell: {
+      // The canvas takes the keys when it comes, unless the user has put the focus elsewhere;
+      // when it goes, the console takes them.
       showCanvas: (shown) => {
+        const hadKeys = document.activeElement === canvas;
+        const keysFree = document.activeElement === body || document.activeElement === consoleView;
         canvas.hidden = !shown;
         if (shown) fitCanvas();
+        if (shown ? keysFree : hadKeys) focusPicture();
       },
       present: (pixels) => {
         frame = pixels;
@@ -260,12 +454,18 @@
         }
       },
       showConsole,
+      keepScrollback,
+      dropScrollback,
       beep,
       programEnded,
       takeKey: () => (keys.length > 0 ? keys.shift() : null),
       waitForNews,
       giveBack,
       showHeld,
+      setLineInput: (on) => {
+        lineInput = on;
+        showTouchButtons();
+      },
     },
   };
 
@@ -277,13 +477,25 @@
     updates: () => updates,
     // Milliseconds from the start of the page's navigation.
     firstShownMs: () => firstShownMs,
-    consoleText: () => consoleView.textContent,
+    // The console's page, without its scrollback.
+    consoleText: () => consolePage,
   };
 
   document.getElementById("restart").addEventListener("click", () => location.reload());
-  soundSwitch.addEventListener("change", () => soundSwitch.blur());
+  soundSwitch.addEventListener("change", () => storeSound(soundSwitch.checked));
+  // Switched with the mouse or a finger, the keys go back to the program; with the keyboard
+  // (Space) the focus stays where the user put it.
+  soundSwitch.closest("label").addEventListener("click", (event) => {
+    if (event.detail > 0) setTimeout(focusPicture);
+  });
   makeTouchButtons();
   fitCanvas();
+
+  const problems = addressProblems();
+  if (problems.length > 0) {
+    showAddressProblems(problems);
+    return;
+  }
 
   // A served page fetches the wasm beside the script, from here on, while the script loads,
   // and compiles it as it arrives (as a whole where the server gives it another type than

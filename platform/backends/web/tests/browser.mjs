@@ -1,8 +1,10 @@
 // browser.mjs - Debian's chromium, headless, driven by playwright-core; and what the tests ask
 // of a page of the web edition: keys, the settled state, the canvas, the console, and the
 // faults it showed (page errors, console errors, requests outside its folder).
+import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
-import { resolve } from "node:path";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 
 // The tests' npm packages live in the build tree (tests/run.sh installs them there).
 const require = createRequire(resolve(process.env.WEB_TEST_PREFIX, "package.json"));
@@ -28,7 +30,25 @@ export async function launch() {
   });
 }
 
-// Opens `url` in a new page of `browser`, noting its faults; `allowed(url)` tells whether a
+// A chromium with a profile on disk, as a user's: the browser offers to install only outside
+// a private window, which is what launch() gives. Resolves to { context, close }.
+export async function launchWithProfile() {
+  const profile = mkdtempSync(join(tmpdir(), "web-test-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: kFlags,
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens `url` in a new page of `browser` (or of a browser context), noting its faults; `allowed(url)` tells whether a
 // request stays inside the page's folder. Resolves once the program runs (or, with
 // `started: false`, once the page has loaded).
 export async function openPage(browser, url, allowed, { started = true } = {}) {

@@ -33,8 +33,8 @@ export function runHeadless(name, script, extra = []) {
 }
 
 // The console page the headless text ends on: what follows its last clear (\f), in rows of
-// at most 80 characters, the last 25 rows, trailing blanks cut.
-export function lastConsolePage(text) {
+// at most 80 characters, the last `count` rows, trailing blanks cut.
+export function lastConsolePage(text, count = 25) {
   const page = text.slice(text.lastIndexOf("\f") + 1);
   const rows = [];
   for (const line of page.split("\n")) {
@@ -42,7 +42,7 @@ export function lastConsolePage(text) {
     do rows.push(chars.splice(0, 80).join(""));
     while (chars.length > 0);
   }
-  return tidy(rows.slice(-25).join("\n"));
+  return tidy(rows.slice(-count).join("\n"));
 }
 
 // Trailing blanks of each row and empty rows at the end cut.

@@ -6,6 +6,7 @@
 // Environment (tests/run.sh sets it): WEB_SITE (the pages), HOST_BUILD_DIR (the headless
 // programs), WEB_TEST_PREFIX (the npm packages), WEB_TEST_OUT (pictures of failed comparisons).
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -17,6 +18,7 @@ import {
   launch,
   openPage,
   keyValues,
+  launchWithProfile,
   pressKeys,
   setHidden,
   settle,
@@ -220,7 +222,7 @@ describe("the page around the program", () => {
       window.seen = [];
       window.addEventListener("keydown", (e) => window.seen.push([e.key, e.defaultPrevented]));
     });
-    const keys = ["F1", "F2", "ArrowDown", "ArrowUp", "PageDown", "Home", "Backspace", "Tab", "F5"];
+    const keys = ["F1", "F2", "ArrowDown", "ArrowUp", "PageDown", "Home", "Backspace", "F5"];
     for (const key of keys) await page.keyboard.press(key);
     const seen = await page.evaluate(() => window.seen);
     // F5 (reload) is no program key and keeps its meaning; the page stays as it was.
@@ -232,13 +234,93 @@ describe("the page around the program", () => {
     await page.close();
   });
 
+  test("keys reach the program only while its picture has the focus; Tab moves on, Esc never traps", async () => {
+    const clock = ["--clock", "10:07:00"];
+    const menu = runHeadless("snake", "", clock);
+    const instructions = runHeadless("snake", "f2", clock);
+    const { page, faults } = await open("snake", "?clock=10:07:00");
+    await settle(page);
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    assert.equal(await focused(), "window", "the picture has the focus on load");
+    const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineWidth);
+    assert.ok(parseFloat(ring) >= 2, `focus ring ${ring}`);
+
+    // Back to the Ton switch: F2 there is the browser's, Space switches the sound.
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await focused(), "sound");
+    await page.keyboard.press("F2");
+    await page.keyboard.press(" ");
+    await settle(page);
+    assert.equal(await page.isChecked("#sound"), false);
+    assertSamePixels(await canvasPixels(page), menu.pixels, "snake menu, F2 on the Ton switch");
+    // Clicked, the switch gives the keys back to the picture.
+    await page.click("#sound");
+    assert.equal(await page.isChecked("#sound"), true);
+    await page.waitForFunction(() => document.activeElement.id === "window");
+    await page.keyboard.press("F2");
+    await settle(page);
+    assertSamePixels(await canvasPixels(page), instructions.pixels, "snake instructions");
+    // Any key leaves the instructions and the menu takes it: Esc ends the program (the window
+    // closes), and the focus goes to the restart, from where Tab goes on as everywhere.
+    await page.keyboard.press("Escape");
+    await page.locator("#ended").waitFor({ state: "visible" });
+    assert.equal(await focused(), "restart");
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await focused(), "sound");
+    assertNoFaults(faults);
+    await page.close();
+  });
+
+  test("hanoi: the console keeps its scrollback, PageUp / PageDown scroll it", async () => {
+    // A listing of 5 discs: 31 moves and the summary, more than a page.
+    const script = "right right f1 enter";
+    const expected = runHeadless("hanoi", script, ["--clock", "10:07:00"]);
+    const { page, faults } = await open("hanoi", "?clock=10:07:00");
+    await settle(page);
+    await pressEach(page, script);
+    const view = () =>
+      page.evaluate(() => {
+        const console = document.getElementById("console");
+        return {
+          text: console.textContent,
+          top: console.scrollTop,
+          bottom: console.scrollHeight - console.clientHeight,
+          focused: document.activeElement === console,
+        };
+      });
+    const listed = await view();
+    assert.ok(listed.focused, "the console has the focus");
+    assert.ok(sameConsole(tidy(listed.text), lastConsolePage(expected.text, Infinity)), listed.text);
+    assert.ok(listed.bottom > 0 && listed.top === listed.bottom, "the page is in view");
+    // Up to the first move and down again; the program, waiting for a key, takes neither.
+    const scrolledTo = (where) =>
+      page.waitForFunction((top) => {
+        const console = document.getElementById("console");
+        return console.scrollTop === (top ?? console.scrollHeight - console.clientHeight);
+      }, where);
+    for (let i = 0; i < 3; ++i) await page.keyboard.press("PageUp");
+    await scrolledTo(0);
+    for (let i = 0; i < 3; ++i) await page.keyboard.press("PageDown");
+    await scrolledTo(null);
+    assert.equal((await view()).text, listed.text);
+    // A key ends the summary; the menu's clear page starts a new scrollback.
+    await pressKeys(page, "a");
+    await settle(page);
+    const menu = await view();
+    assert.match(menu.text, /^ *Der Turm von Hanoi/);
+    assert.equal(menu.bottom, 0);
+    assertNoFaults(faults);
+    await page.close();
+  });
+
   test("the picture fills the page in proportion, sharp at whole multiples", async () => {
     const { page, faults } = await open("snake");
     await settle(page);
     // Viewport, then the canvas's size on the page and whether its pixels stay sharp.
+    // Below the picture: the F1 and F2 buttons (about 80 px).
     const cases = [
-      [1700, 1450, 1600, 1300, true],
-      [1000, 780, 800, 650, true],
+      [1700, 1530, 1600, 1300, true],
+      [1000, 860, 800, 650, true],
       [700, 700, null, null, false],
     ];
     for (const [width, height, cssWidth, cssHeight, sharp] of cases) {
@@ -266,50 +348,218 @@ describe("the page around the program", () => {
     await page.close();
   });
 
-  test("touch buttons type the program's keys", async () => {
-    const expected = runHeadless("snake", "f2", ["--clock", "10:07:00"]);
-    const { page, faults } = await open("snake", "?clock=10:07:00&touch");
-    await settle(page);
-    assert.equal(await page.locator("#touch").isVisible(), true);
-    const labels = await page.locator("#touch button").allTextContents();
-    assert.deepEqual(labels, ["↑", "←", "↓", "→", "Enter", "Esc", "F1", "F2"]);
-    await page.locator('#touch button[data-key="F2"]').dispatchEvent("pointerdown");
-    await settle(page);
-    assertSamePixels(await canvasPixels(page), expected.pixels, "snake touch F2");
-    assertNoFaults(faults);
-    await page.close();
-  });
+  // Each program with ?touch, button by button: the keys of the buttons on show, then the one
+  // pressed; the picture or console at the end is the headless one for the same keys.
+  const kSnakeKeys = "ArrowUp ArrowLeft ArrowDown ArrowRight Enter Escape F1 F2";
+  const kHanoiKeys = "ArrowLeft ArrowRight + - F1 Enter Escape";
+  const kStrahlbildKeys = "ArrowLeft ArrowRight ArrowUp ArrowDown PageUp PageDown Home End Enter Escape";
+  const kLineKeys = "1 2 3 4 5 6 7 8 9 0 , - Backspace Enter";
+  const kTouch = [
+    {
+      name: "snake",
+      keys: "f1 3",
+      compare: "canvas",
+      steps: [[kSnakeKeys, "F1"], ["1 2 3", "3"], [kSnakeKeys]],
+    },
+    {
+      name: "hanoi",
+      keys: "right f1",
+      compare: "console",
+      steps: [[kHanoiKeys, "ArrowRight"], [kHanoiKeys, "F1"], [kHanoiKeys]],
+    },
+    {
+      name: "strahlbild",
+      keys: "enter text:5 enter text:100 enter right",
+      compare: "canvas",
+      steps: [
+        [kStrahlbildKeys, "Enter"],
+        ...[..."5", "Enter", ..."100", "Enter"].map((key) => [kLineKeys, key]),
+        [kStrahlbildKeys, "ArrowRight"],
+        [kStrahlbildKeys],
+      ],
+    },
+  ];
 
-  test("game over beeps through WebAudio, unless the sound is switched off", async () => {
-    const beeps = runHeadless("snake", "enter up").log.split("\n").filter((l) => l === "beep");
-    assert.ok(beeps.length > 0);
-    for (const [query, tones] of [["", beeps.length], ["?mute", 0]]) {
-      const page = await browser.newPage();
-      await page.addInitScript(() => {
-        window.tones = 0;
-        const Context = window.AudioContext;
-        window.AudioContext = class extends Context {
-          createOscillator() {
-            ++window.tones;
-            return super.createOscillator();
-          }
-        };
-      });
-      const faults = [];
-      page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
-      page.on("console", (m) => m.type() === "error" && faults.push(`console: ${m.text()}`));
-      await page.goto(`${server.url}snake.html${query}`);
-      await page.waitForFunction(() => window.webShell && window.webShell.running());
+  for (const c of kTouch) {
+    test(`${c.name}: touch buttons for the keys the program asks for at the moment`, async () => {
+      const expected = runHeadless(c.name, c.keys, ["--clock", "10:07:00"]);
+      const { page, faults } = await open(c.name, "?clock=10:07:00&touch");
+      const shownKeys = () =>
+        page.locator("#touch button:visible").evaluateAll((buttons) =>
+          buttons.map((button) => button.dataset.key).join(" "),
+        );
+      for (const [shown, press] of c.steps) {
+        await settle(page);
+        assert.equal(await shownKeys(), shown, `before ${press ?? "the end"}`);
+        if (press) await page.locator(`#touch button[data-key="${press}"]:visible`).dispatchEvent("pointerdown");
+      }
+      await assertShowsHeadless(page, c.compare, expected, `${c.name} by touch`);
+      assertNoFaults(faults);
+      await page.close();
+    });
+  }
+
+  test("without ?touch on a device with a keyboard only F1 and F2 have buttons", async () => {
+    for (const [name, shown] of [["snake", ["F1", "F2"]], ["hanoi", ["F1"]], ["strahlbild", []]]) {
+      const { page, faults } = await open(name);
       await settle(page);
-      // Straight up into the frame.
-      await pressKeys(page, "enter");
-      await settle(page);
-      await pressKeys(page, "up");
-      await settle(page);
-      assert.equal(await page.evaluate(() => window.tones), tones, `tones with "${query}"`);
+      const keys = await page.locator("#touch button:visible").evaluateAll((buttons) =>
+        buttons.map((button) => button.dataset.key),
+      );
+      assert.deepEqual(keys, shown, name);
+      assert.equal(await page.locator("#touch").isVisible(), shown.length > 0, name);
       assertNoFaults(faults);
       await page.close();
     }
+  });
+
+  test("hanoi on a phone: the console stays on screen upright and across, also in a run", async () => {
+    for (const [width, height] of [[360, 640], [640, 360], [768, 1024], [1024, 768]]) {
+      const page = await browser.newPage({
+        viewport: { width, height },
+        deviceScaleFactor: 2,
+        isMobile: true,
+        hasTouch: true,
+      });
+      const faults = [];
+      page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
+      await page.goto(`${server.url}hanoi.html?speed=1000`);
+      await page.waitForFunction(() => window.webShell && window.webShell.running());
+      await settle(page);
+      const onScreen = (what) =>
+        page.evaluate(() => {
+          const box = document.getElementById("console").getBoundingClientRect();
+          return box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth;
+        }).then((inside) => assert.ok(inside, `${width} x ${height}, ${what}: the console is off-screen`));
+      await onScreen("menu");
+      // An animated run of 3 discs.
+      await page.locator('#touch button[data-key="Enter"]').dispatchEvent("pointerdown");
+      await page.locator("#window").waitFor({ state: "visible" });
+      await onScreen("run");
+      assert.deepEqual(faults, []);
+      await page.close();
+    }
+  });
+
+  // The beeps as the audio graph has them: each tone's start, frequency and envelope (points
+  // of time and gain), in the AudioContext's seconds.
+  function recordTones() {
+    window.tones = [];
+    for (const method of ["setValueAtTime", "linearRampToValueAtTime"]) {
+      const original = AudioParam.prototype[method];
+      AudioParam.prototype[method] = function (value, time) {
+        (this.points ||= []).push([time, value]);
+        return original.call(this, value, time);
+      };
+    }
+    const { connect, start } = OscillatorNode.prototype;
+    OscillatorNode.prototype.connect = function (target, ...rest) {
+      this.level = target;
+      return connect.call(this, target, ...rest);
+    };
+    OscillatorNode.prototype.start = function (when) {
+      window.tones.push(this);
+      return start.call(this, when);
+    };
+    window.schedule = () =>
+      window.tones.map((tone) => ({
+        frequency: tone.frequency.value,
+        envelope: tone.level.gain.points,
+        now: tone.context.currentTime,
+      }));
+  }
+
+  // The desktop's beep, as the window backend makes it.
+  const desktopBeep = (() => {
+    const source = readFileSync(
+      new URL("../../sdl2/sdl_beep.h", import.meta.url),
+      "utf8",
+    );
+    const constant = (name) => Number(new RegExp(`${name} = (\\d+);`).exec(source)[1]);
+    return { tone: constant("kToneMs") / 1000, pause: constant("kPauseMs") / 1000, hz: constant("kToneHz") };
+  })();
+
+  // Each tone's start and length, checked against the desktop's beep; none louder than full
+  // scale, none overlapping the one before.
+  function assertDesktopBeeps(schedule, label) {
+    const near = (a, b) => Math.abs(a - b) < 1e-6;
+    let previousEnd = -Infinity;
+    for (const [i, { frequency, envelope }] of schedule.entries()) {
+      const times = envelope.map(([time]) => time);
+      const start = times[0];
+      const length = Math.max(...times) - start;
+      const peak = Math.max(...envelope.map(([, gain]) => Math.abs(gain)));
+      const what = `${label}: tone ${i + 1} of ${schedule.length}`;
+      assert.equal(frequency, desktopBeep.hz, what);
+      assert.ok(near(length, desktopBeep.tone), `${what} lasts ${length} s`);
+      assert.ok(peak > 0 && peak <= 1, `${what} peaks at ${peak}`);
+      assert.ok(start >= previousEnd + desktopBeep.pause - 1e-6, `${what} starts too early`);
+      previousEnd = start + length;
+    }
+  }
+
+  test("the beeps queue one after another like the desktop's, at most 1 s of them", async () => {
+    const beeps = runHeadless("snake", "enter up").log.split("\n").filter((l) => l === "beep");
+    assert.equal(beeps.length, 7);
+    const page = await browser.newPage();
+    await page.addInitScript(recordTones);
+    await page.goto(`${server.url}snake.html`);
+    await page.waitForFunction(() => window.webShell && window.webShell.running());
+    await settle(page);
+    // Straight up into the frame.
+    await pressKeys(page, "enter");
+    await settle(page);
+    await pressKeys(page, "up");
+    await settle(page);
+    const crash = await page.evaluate(() => window.schedule());
+    assert.equal(crash.length, beeps.length);
+    assertDesktopBeeps(crash, "crash");
+    // Given faster than they play, they follow each other with exactly the pause between.
+    const starts = crash.map((tone) => tone.envelope[0][0]);
+    for (let i = 1; i < starts.length; ++i) {
+      const step = starts[i] - starts[i - 1];
+      assert.ok(Math.abs(step - desktopBeep.tone - desktopBeep.pause) < 1e-6, `step ${step}`);
+    }
+
+    // Once they have played, a burst starts at once; beyond 1 s of sound the rest is dropped.
+    await page.waitForTimeout(1500);
+    const burst = await page.evaluate(() => {
+      const from = window.tones.length;
+      for (let i = 0; i < 20; ++i) window.Module.shell.beep();
+      return window.schedule().slice(from);
+    });
+    const perBeep = desktopBeep.tone + desktopBeep.pause;
+    assert.equal(burst.length, Math.floor(1 / perBeep));
+    assertDesktopBeeps(burst, "burst");
+    assert.ok(burst[0].envelope[0][0] - burst[0].now < 0.02, "the burst started late");
+    await page.close();
+  });
+
+  test("the Ton switch is kept for the next visit; ?mute silences one visit", async () => {
+    const page = await browser.newPage();
+    await page.addInitScript(recordTones);
+    // Crashes a game straight into the frame; the number of tones it gave.
+    const crash = async () => {
+      await page.waitForFunction(() => window.webShell && window.webShell.running());
+      await settle(page);
+      const before = await page.evaluate(() => window.tones.length);
+      await pressEach(page, "enter up");
+      return (await page.evaluate(() => window.tones.length)) - before;
+    };
+    await page.goto(`${server.url}snake.html?mute`);
+    assert.equal(await page.isChecked("#sound"), false);
+    assert.equal(await crash(), 0, "tones with ?mute");
+    await page.goto(`${server.url}snake.html`);
+    assert.equal(await page.isChecked("#sound"), true, "?mute was kept");
+    await page.click("#sound");
+    await page.reload();
+    assert.equal(await page.isChecked("#sound"), false, "switched off, then reloaded");
+    assert.equal(await crash(), 0, "tones switched off");
+    await page.click("#sound");
+    await page.reload();
+    assert.equal(await page.isChecked("#sound"), true, "switched on again, then reloaded");
+    assert.equal(await crash(), 7, "tones switched on");
+    await page.close();
   });
 
   test("a hidden page holds a game until a key after it is shown again; the title says so", async () => {
@@ -334,22 +584,42 @@ describe("the page around the program", () => {
     await page.close();
   });
 
-  test("?mute switches the sound off; ?speed with a bad value is reported", async () => {
-    const muted = await open("snake", "?mute");
-    assert.equal(await muted.page.isChecked("#sound"), false);
-    assertNoFaults(muted.faults);
-    await muted.page.close();
-
-    // A bad option ends the program before it runs; the page says why.
-    const { page, faults } = await open("snake", "?speed=0", { started: false });
-    await page.locator("#ended").waitFor({ state: "visible" });
-    assert.match(await page.locator("#message").textContent(), /--speed/);
-    assert.equal(await page.evaluate(() => document.body.dataset.status), "2");
-    assertNoFaults(faults);
-    await page.close();
+  // A value the README does not document, or a parameter it does not name, keeps the program
+  // from starting: the page says which parameter and what it takes, and links to the page with
+  // the usual settings.
+  test("a bad address gets a German message and a link to the usual settings", async () => {
+    const kBad = [
+      ["?speed=0", ["„speed=0“ geht nicht: speed erwartet eine Zahl von 0,001 bis 1000000"]],
+      ["?speed=1e3", ["„speed=1e3“ geht nicht"]],
+      ["?mute=no", ["„mute=no“ geht nicht: mute steht ohne Wert, also nur mute."]],
+      ["?touch=1", ["„touch=1“ geht nicht: touch steht ohne Wert"]],
+      ["?clock=24:00:00", ["clock erwartet eine Uhrzeit von 00:00:00 bis 23:59:59"]],
+      ["?level=9", ["„level=9“ gibt es nicht; die Adresse kennt clock, speed, mute und touch."]],
+      ["?mute&level&speed=x", ["„level“ gibt es nicht", "„speed=x“ geht nicht"]],
+    ];
+    for (const [query, sentences] of kBad) {
+      const { page, faults } = await open("hanoi", query, { started: false });
+      const message = await page.locator("#message").innerText();
+      assert.match(message, /^Die Adresse dieser Seite enthält einen Fehler/, query);
+      for (const sentence of sentences) assert.ok(message.includes(sentence), `${query}: ${message}`);
+      const loaded = await page.evaluate(() => document.querySelector('script[src^="hanoi."]'));
+      assert.equal(loaded, null, `${query}: the program was loaded`);
+      assertNoFaults(faults);
+      if (query !== kBad.at(-1)[0]) {
+        await page.close();
+        continue;
+      }
+      await page.click("#good-address");
+      await page.waitForFunction(() => window.webShell && window.webShell.running());
+      assert.equal(page.url(), `${server.url}hanoi.html`);
+      await settle(page);
+      assert.equal(await page.locator("#message").isVisible(), false);
+      assertNoFaults(faults);
+      await page.close();
+    }
   });
 
-  test("the index lists the three programs with their pictures", async () => {
+  test("the index lists the three programs with their pictures and words", async () => {
     const { page, faults } = await openIndex();
     const links = await page.locator("a.card").evaluateAll((cards) =>
       cards.map((card) => [card.getAttribute("href"), card.querySelector("img").naturalWidth]),
@@ -359,6 +629,8 @@ describe("the page around the program", () => {
       ["hanoi.html", 800],
       ["strahlbild.html", 800],
     ]);
+    // The tube by the README's word.
+    assert.match(await page.locator('a[href="strahlbild.html"]').innerText(), /Kathodenstrahlröhre/);
     assertNoFaults(faults);
     await page.close();
   });
@@ -386,7 +658,7 @@ describe("the page never locks up", () => {
   async function keysAroundHiding(page, keys) {
     const done = page.evaluate(async (values) => {
       const press = (key) =>
-        window.dispatchEvent(new KeyboardEvent("keydown", { key, cancelable: true }));
+        document.activeElement.dispatchEvent(new KeyboardEvent("keydown", { key, cancelable: true, bubbles: true }));
       const hide = (hidden) => {
         Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
         document.dispatchEvent(new Event("visibilitychange"));
@@ -516,7 +788,9 @@ describe("the page never locks up", () => {
     const press = (key) =>
       page.evaluate((value) => {
         setTimeout(() =>
-          window.dispatchEvent(new KeyboardEvent("keydown", { key: value, cancelable: true })),
+          document.activeElement.dispatchEvent(
+            new KeyboardEvent("keydown", { key: value, cancelable: true, bubbles: true }),
+          ),
         );
       }, key);
     await press("Enter");
@@ -549,6 +823,63 @@ describe("the page never locks up", () => {
   });
 });
 
+describe("an installable app, usable offline when served", () => {
+  test("the manifest names the app, its start page and icons; chromium finds it installable", async () => {
+    const chromium = await launchWithProfile();
+    const { page, faults } = await openPage(chromium.context, `${server.url}index.html`, (url) =>
+      url.startsWith(server.url), { started: false });
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      return { href: link.href, ...(await (await fetch(link.href)).json()) };
+    });
+    assert.equal(manifest.href, `${server.url}manifest.webmanifest`);
+    assert.equal(manifest.start_url, "index.html");
+    assert.equal(manifest.lang, "de");
+    const icons = [...manifest.icons, ...manifest.shortcuts.flatMap((s) => s.icons)];
+    for (const icon of icons) {
+      const size = await page.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight}`;
+      }, icon.src);
+      assert.equal(size, icon.sizes, icon.src);
+    }
+    assert.deepEqual(manifest.shortcuts.map((s) => s.url), ["snake.html", "hanoi.html", "strahlbild.html"]);
+    const cdp = await page.context().newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    assertNoFaults(faults);
+    await chromium.close();
+  });
+
+  test("once the index was open, each page runs with the server gone", async () => {
+    const own = await serve(site);
+    const context = await browser.newContext();
+    const first = await context.newPage();
+    await first.goto(`${own.url}index.html`);
+    await first.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+    });
+    await own.close();
+    // The folder's own address too.
+    await first.goto(own.url);
+    assert.equal(await first.locator("a.card").count(), 3);
+    for (const [name, compare] of [["snake", "canvas"], ["hanoi", "console"], ["strahlbild", "canvas"]]) {
+      const expected = runHeadless(name, "", ["--clock", "10:07:00"]);
+      const { page, faults } = await openPage(
+        context,
+        `${own.url}${name}.html?clock=10:07:00`,
+        (url) => url.startsWith(own.url),
+      );
+      await settle(page);
+      await assertShowsHeadless(page, compare, expected, `${name} offline`);
+      assertNoFaults(faults);
+    }
+    await context.close();
+  });
+});
+
 describe("opened from disk (file://)", () => {
   for (const [name, keys] of [
     ["snake", "f2"],
@@ -566,6 +897,9 @@ describe("opened from disk (file://)", () => {
       await pressKeys(page, keys);
       await settle(page);
       assertSamePixels(await canvasPixels(page), expected.pixels, `${name} from disk`);
+      // The manifest and the service worker are for served pages only.
+      assert.equal(await page.locator('link[rel="manifest"]').count(), 0);
+      assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
       assertNoFaults(faults);
       await page.close();
     });

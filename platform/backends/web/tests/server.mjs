@@ -11,6 +11,7 @@ const kTypes = {
   ".css": "text/css; charset=utf-8",
   ".wasm": "application/wasm",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 export const kFolder = "/web/";
@@ -26,10 +27,12 @@ export function serve(root) {
       response.writeHead(404).end();
       return;
     }
+    // A folder's address is its index page.
+    const file = inside === "." || inside.endsWith("/") ? join(inside, "index.html") : inside;
     try {
-      const body = await readFile(join(root, inside || "index.html"));
+      const body = await readFile(join(root, file));
       response.writeHead(200, {
-        "Content-Type": kTypes[extname(inside || ".html")] || "application/octet-stream",
+        "Content-Type": kTypes[extname(file)] || "application/octet-stream",
         "Cache-Control": "no-store",
       });
       response.end(body);
@@ -43,7 +46,12 @@ export function serve(root) {
       resolve({
         url: `http://127.0.0.1:${port}${kFolder}`,
         requests,
-        close: () => new Promise((done) => server.close(done)),
+        // Also the connections a browser keeps open: the server is gone at once.
+        close: () =>
+          new Promise((done) => {
+            server.close(done);
+            server.closeAllConnections();
+          }),
       });
     });
   });
