@@ -1,0 +1,297 @@
+// win32_console.cpp - the console backend on Windows: the console of the program (hanoi's own
+// console window, or the one it was started from) through the console API, or plain streams.
+//
+// Output to a console: Windows-1252 as UTF-16 through WriteConsoleW, laid out by the core's
+// 80-column page (console_page.h), which breaks each line itself; the console's own wrap at its
+// right edge is off meanwhile, so that an 80-column console shows a full line once. A clear
+// blanks the console's buffer and homes the cursor. Output to a pipe or file: UTF-8 as it
+// comes, a form feed for each clear, as on Linux.
+//
+// Keys from a console: key events (ReadConsoleInputW), without line input or echo from start()
+// to stop(). Ctrl+C and the console window's close button end the program as usual; the
+// console's modes are restored on that way out too (a handler of console control events), as
+// on every other. Keys from a pipe or file: its characters, Enter for a line end.
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <string_view>
+
+#include "platform/backends/win32/win32.h"
+#include "platform/backends/win32/win32_keys.h"
+#include "platform/core/console_page.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/utf8.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kOutputSize = 65536;
+
+// The console modes to give back, for the control handler (which runs on a thread of its own).
+struct SavedModes {
+  HANDLE input = nullptr;
+  HANDLE output = nullptr;
+  DWORD inputMode = 0;
+  DWORD outputMode = 0;
+  std::atomic<bool> changed{false};
+};
+SavedModes g_saved;
+
+void restoreModes() {
+  if (!g_saved.changed.exchange(false)) return;
+  SetConsoleMode(g_saved.input, g_saved.inputMode);
+  if (g_saved.output != nullptr) SetConsoleMode(g_saved.output, g_saved.outputMode);
+}
+
+// Ctrl+C, Ctrl+Break, the console window closed, logoff, shutdown: the modes go back, then the
+// next handler (Windows' own) ends the process.
+BOOL WINAPI onConsoleControl(DWORD) {
+  restoreModes();
+  return FALSE;
+}
+
+bool isConsole(HANDLE handle, DWORD* mode) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, mode) != 0;
+}
+
+class Win32Console final : public ConsoleBackend {
+ public:
+  Win32Console()
+      : input_(GetStdHandle(STD_INPUT_HANDLE)),
+        output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+        inputIsConsole_(isConsole(input_, &inputMode_)),
+        outputIsConsole_(isConsole(output_, &outputMode_)) {
+    if (input_ == nullptr || input_ == INVALID_HANDLE_VALUE) inputEnded_ = true;
+  }
+  ~Win32Console() override { stop(); }
+
+  void start() override;
+  void stop() override;
+  void write(const char* text, std::size_t n) override;
+  void clearScreen() override;
+  void flush() override;
+  int writeError() const override { return writeError_; }
+  bool pollKeys(KeyQueue& keys, int timeoutMs) override;
+
+ private:
+  void writeWide(const wchar_t* text, std::size_t n);
+  void writeBytes(const char* bytes, std::size_t n);
+  void readConsoleKeys(KeyQueue& keys);
+  void readStreamKeys(KeyQueue& keys);
+  bool waitForInput(int timeoutMs);
+
+  const HANDLE input_;
+  const HANDLE output_;
+  DWORD inputMode_ = 0;
+  DWORD outputMode_ = 0;
+  const bool inputIsConsole_;
+  const bool outputIsConsole_;
+  bool started_ = false;
+  int writeError_ = 0;
+  bool inputEnded_ = false;
+  bool lastWasReturn_ = false;  // a stream's "\r\n" is one Enter
+
+  // To a console: UTF-16 through the page; to a stream: UTF-8.
+  ConsolePage page_;
+  std::array<wchar_t, 4096> wide_{};
+  std::size_t wideLength_ = 0;
+  Utf8Writer<kOutputSize> bytes_;
+};
+
+void Win32Console::start() {
+  if (started_) return;
+  started_ = true;
+  if (!inputIsConsole_ && !outputIsConsole_) return;
+  g_saved.input = inputIsConsole_ ? input_ : nullptr;
+  g_saved.output = outputIsConsole_ ? output_ : nullptr;
+  g_saved.inputMode = inputMode_;
+  g_saved.outputMode = outputMode_;
+  SetConsoleCtrlHandler(onConsoleControl, TRUE);
+  g_saved.changed = true;
+  if (inputIsConsole_) {
+    // Ctrl+C stays a signal (ENABLE_PROCESSED_INPUT); no line editing, no echo, no mouse.
+    SetConsoleMode(
+        input_, ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS | (inputMode_ & ENABLE_INSERT_MODE));
+  }
+  if (outputIsConsole_) SetConsoleMode(output_, ENABLE_PROCESSED_OUTPUT);
+}
+
+void Win32Console::stop() {
+  flush();
+  if (!started_) return;
+  started_ = false;
+  if (inputIsConsole_ || outputIsConsole_) {
+    restoreModes();
+    SetConsoleCtrlHandler(onConsoleControl, FALSE);
+  }
+}
+
+void Win32Console::write(const char* text, std::size_t n) {
+  if (writeError_ != 0) return;
+  if (!outputIsConsole_) {
+    bytes_.write(text, n, [this](const char* b, std::size_t length) { writeBytes(b, length); });
+    return;
+  }
+  page_.write(text, n, [this](const char* shown, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+      if (wideLength_ == wide_.size()) {
+        writeWide(wide_.data(), wideLength_);
+        wideLength_ = 0;
+      }
+      wide_[wideLength_++] =
+          static_cast<wchar_t>(cp1252ToUnicode(static_cast<unsigned char>(shown[i])));
+    }
+  });
+}
+
+void Win32Console::clearScreen() {
+  if (!outputIsConsole_) {
+    write("\f", 1);
+    return;
+  }
+  flush();
+  page_.clear();
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(output_, &info)) return;
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(output_, L' ', cells, COORD{0, 0}, &done);
+  FillConsoleOutputAttribute(output_, info.wAttributes, cells, COORD{0, 0}, &done);
+  SetConsoleCursorPosition(output_, COORD{0, 0});
+  // The console's view goes back to the top of its buffer, where the page now starts.
+  const SHORT height = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top);
+  const SHORT width = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left);
+  const SMALL_RECT top{0, 0, width, height};
+  SetConsoleWindowInfo(output_, TRUE, &top);
+}
+
+void Win32Console::flush() {
+  if (outputIsConsole_) {
+    if (wideLength_ > 0) writeWide(wide_.data(), wideLength_);
+    wideLength_ = 0;
+  } else {
+    bytes_.drain([this](const char* b, std::size_t length) { writeBytes(b, length); });
+  }
+}
+
+void Win32Console::writeWide(const wchar_t* text, std::size_t n) {
+  while (n > 0 && writeError_ == 0) {
+    DWORD done = 0;
+    if (!WriteConsoleW(output_, text, static_cast<DWORD>(n), &done, nullptr) || done == 0) {
+      writeError_ = EIO;
+      return;
+    }
+    text += done;
+    n -= done;
+  }
+}
+
+// A closed pipe or a full disk takes nothing more; the runtime hears of it through writeError().
+void Win32Console::writeBytes(const char* bytes, std::size_t n) {
+  while (n > 0 && writeError_ == 0) {
+    DWORD done = 0;
+    if (!WriteFile(output_, bytes, static_cast<DWORD>(n), &done, nullptr) || done == 0) {
+      const DWORD error = GetLastError();
+      writeError_ = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC
+                    : error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE      ? EPIPE
+                                                                                : EIO;
+      return;
+    }
+    bytes += done;
+    n -= done;
+  }
+}
+
+// Waits for console input or a message of the window (same thread); false after the timeout.
+bool Win32Console::waitForInput(int timeoutMs) {
+  const DWORD woke = MsgWaitForMultipleObjectsEx(1, &input_, static_cast<DWORD>(timeoutMs),
+                                                 QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  return woke == WAIT_OBJECT_0;
+}
+
+bool Win32Console::pollKeys(KeyQueue& keys, int timeoutMs) {
+  if (inputEnded_) return !keys.empty();
+  if (inputIsConsole_) {
+    if (timeoutMs > 0 && keys.empty()) waitForInput(timeoutMs);
+    readConsoleKeys(keys);
+    return true;
+  }
+  if (timeoutMs > 0 && keys.empty() && GetFileType(input_) == FILE_TYPE_PIPE) {
+    // A pipe cannot be waited on: it is looked at in short steps until the timeout.
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+    DWORD waiting = 0;
+    while (PeekNamedPipe(input_, nullptr, 0, nullptr, &waiting, nullptr) && waiting == 0 &&
+           GetTickCount64() < end)
+      MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+  readStreamKeys(keys);
+  return !inputEnded_ || !keys.empty();
+}
+
+void Win32Console::readConsoleKeys(KeyQueue& keys) {
+  DWORD waiting = 0;
+  while (!keys.full() && GetNumberOfConsoleInputEvents(input_, &waiting) && waiting > 0) {
+    std::array<INPUT_RECORD, 32> records;
+    DWORD n = 0;
+    if (!ReadConsoleInputW(input_, records.data(), static_cast<DWORD>(records.size()), &n)) return;
+    for (DWORD i = 0; i < n; ++i) {
+      if (records[i].EventType != KEY_EVENT) continue;
+      const KEY_EVENT_RECORD& k = records[i].Event.KeyEvent;
+      if (!k.bKeyDown) continue;
+      for (WORD r = 0; r < std::max<WORD>(k.wRepeatCount, 1); ++r) {
+        if (const std::optional<Key> key = win32::virtualKey(k.wVirtualKeyCode)) {
+          keys.push(key->code, key->special);
+        } else if (const unsigned char code = win32::typedCharacter(k.uChar.UnicodeChar)) {
+          keys.push(code);
+        }
+      }
+    }
+  }
+}
+
+// What a pipe has now, or a file's next block; UTF-8, as the programs' own output is.
+void Win32Console::readStreamKeys(KeyQueue& keys) {
+  if (keys.full()) return;
+  DWORD waiting = 0;
+  const bool pipe = GetFileType(input_) == FILE_TYPE_PIPE;
+  if (pipe && (!PeekNamedPipe(input_, nullptr, 0, nullptr, &waiting, nullptr))) {
+    inputEnded_ = true;  // the writer has gone
+    return;
+  }
+  if (pipe && waiting == 0) return;
+  std::array<char, 128> buffer;
+  DWORD n = 0;
+  if (!ReadFile(input_, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr) || n == 0) {
+    inputEnded_ = true;
+    return;
+  }
+  std::string_view rest(buffer.data(), n);
+  while (!rest.empty()) {
+    const std::optional<char32_t> u = takeUtf8(rest);
+    if (!u) continue;
+    const bool wasReturn = lastWasReturn_;
+    lastWasReturn_ = *u == U'\r';
+    if (*u == U'\r' || *u == U'\n') {
+      if (!(*u == U'\n' && wasReturn)) keys.push(key::kEnter);
+    } else if (*u == 0x1B) {
+      keys.push(key::kEsc);
+    } else if (*u == 0x08 || *u == 0x7F) {
+      keys.push(key::kBackspace);
+    } else if (*u == U'\t') {
+      keys.push(key::kTab);
+    } else if (const unsigned char code = unicodeToCp1252(*u); code != 0 && *u >= 0x20) {
+      keys.push(code);
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleBackend> makeWin32Console(const Options&) {
+  return std::make_unique<Win32Console>();
+}
+
+}  // namespace platform
