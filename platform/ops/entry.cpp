@@ -121,7 +121,7 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
     return 0;
   }
   if (!o.textLog.empty()) {
-    rt.textLog = std::fopen(o.textLog.c_str(), "w");
+    rt.textLog = std::fopen(o.textLog.c_str(), "wb");
     if (!rt.textLog) {
       std::fprintf(stderr, "%s: --text-log: In %s kann nicht geschrieben werden (%s).\n",
                    rt.programName.c_str(), platform::shown(o.textLog).c_str(),

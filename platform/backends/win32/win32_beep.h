@@ -7,8 +7,9 @@
 // device (and no driver thread) busy. Without a device the beep is silent; muted, nothing at all.
 #pragma once
 
-#include <mmsystem.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <mmsystem.h>
 
 #include <array>
 #include <cstdint>

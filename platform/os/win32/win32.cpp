@@ -118,15 +118,18 @@ int secondsSinceMidnight() {
 }
 
 // A program of the window subsystem started from the desktop has no standard streams: its
-// streams fail every write, as a closed one does on POSIX.
+// streams fail every write, as a closed one does on POSIX. The streams carry bytes as they are:
+// the same text, with "\n" line ends, as on Linux.
 void holdStandardStreams() {
   for (int fd : {0, 1, 2}) {
-    if (_get_osfhandle(fd) != -1) continue;
-    const int standIn = _open("NUL", _O_RDONLY | _O_BINARY);
-    if (standIn >= 0 && standIn != fd) {
-      _dup2(standIn, fd);
-      _close(standIn);
+    if (_get_osfhandle(fd) == -1) {
+      const int standIn = _open("NUL", _O_RDONLY | _O_BINARY);
+      if (standIn >= 0 && standIn != fd) {
+        _dup2(standIn, fd);
+        _close(standIn);
+      }
     }
+    _setmode(fd, _O_BINARY);
   }
 }
 
