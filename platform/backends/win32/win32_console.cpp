@@ -17,7 +17,12 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "platform/backends/win32/win32.h"
 #include "platform/backends/win32/win32_keys.h"
@@ -80,6 +85,7 @@ class Win32Console final : public ConsoleBackend {
   void writeWide(const wchar_t* text, std::size_t n);
   void writeBytes(const char* bytes, std::size_t n);
   void readConsoleKeys(KeyQueue& keys);
+  void startReader();
   void readStreamKeys(KeyQueue& keys);
   bool waitForInput(int timeoutMs);
 
@@ -93,6 +99,14 @@ class Win32Console final : public ConsoleBackend {
   int writeError_ = 0;
   bool inputEnded_ = false;
   bool lastWasReturn_ = false;  // a stream's "\r\n" is one Enter
+  // Keys from a pipe or file: what the reading thread has read.
+  struct StreamReader {
+    std::mutex mutex;
+    std::string bytes;
+    bool ended = false;
+    HANDLE ready = nullptr;  // set while there are bytes or the end to take
+  };
+  std::shared_ptr<StreamReader> reader_;
 
   // To a console: UTF-16 through the page; to a stream: UTF-8.
   ConsolePage page_;
@@ -219,16 +233,40 @@ bool Win32Console::pollKeys(KeyQueue& keys, int timeoutMs) {
     readConsoleKeys(keys);
     return true;
   }
-  if (timeoutMs > 0 && keys.empty() && GetFileType(input_) == FILE_TYPE_PIPE) {
-    // A pipe cannot be waited on: it is looked at in short steps until the timeout.
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-    DWORD waiting = 0;
-    while (PeekNamedPipe(input_, nullptr, 0, nullptr, &waiting, nullptr) && waiting == 0 &&
-           GetTickCount64() < end)
-      MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  }
+  if (!reader_) startReader();
+  if (timeoutMs > 0 && keys.empty())
+    MsgWaitForMultipleObjectsEx(1, &reader_->ready, static_cast<DWORD>(timeoutMs), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
   readStreamKeys(keys);
   return !inputEnded_ || !keys.empty();
+}
+
+// A pipe or file is read by a thread of its own, which blocks in ReadFile: a pipe cannot be
+// waited on, and Wine cannot even look into one that comes from outside. The thread is left to
+// end with the process (a read cannot be cut short everywhere), so it shares only the reader.
+void Win32Console::startReader() {
+  reader_ = std::make_shared<StreamReader>();
+  reader_->ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  try {
+    std::thread([reader = reader_, input = input_] {
+      std::array<char, 128> buffer;
+      for (;;) {
+        DWORD n = 0;
+        const bool read =
+            ReadFile(input, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr) != 0;
+        std::lock_guard lock(reader->mutex);
+        if (!read || n == 0) {
+          reader->ended = true;
+        } else {
+          reader->bytes.append(buffer.data(), n);
+        }
+        SetEvent(reader->ready);
+        if (reader->ended) return;
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    reader_->ended = true;  // no thread to spare: no keys from the stream either
+  }
 }
 
 void Win32Console::readConsoleKeys(KeyQueue& keys) {
@@ -252,24 +290,17 @@ void Win32Console::readConsoleKeys(KeyQueue& keys) {
   }
 }
 
-// What a pipe has now, or a file's next block; UTF-8, as the programs' own output is.
+// What the reader has taken from the stream so far; UTF-8, as the programs' own output is.
 void Win32Console::readStreamKeys(KeyQueue& keys) {
-  if (keys.full()) return;
-  DWORD waiting = 0;
-  const bool pipe = GetFileType(input_) == FILE_TYPE_PIPE;
-  if (pipe && (!PeekNamedPipe(input_, nullptr, 0, nullptr, &waiting, nullptr))) {
-    inputEnded_ = true;  // the writer has gone
-    return;
+  std::string taken;
+  {
+    std::lock_guard lock(reader_->mutex);
+    taken.swap(reader_->bytes);
+    if (reader_->ended) inputEnded_ = true;
+    if (!reader_->ended) ResetEvent(reader_->ready);
   }
-  if (pipe && waiting == 0) return;
-  std::array<char, 128> buffer;
-  DWORD n = 0;
-  if (!ReadFile(input_, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr) || n == 0) {
-    inputEnded_ = true;
-    return;
-  }
-  std::string_view rest(buffer.data(), n);
-  while (!rest.empty()) {
+  std::string_view rest(taken);
+  while (!rest.empty() && !keys.full()) {
     const std::optional<char32_t> u = takeUtf8(rest);
     if (!u) continue;
     const bool wasReturn = lastWasReturn_;
@@ -285,6 +316,13 @@ void Win32Console::readStreamKeys(KeyQueue& keys) {
     } else if (const unsigned char code = unicodeToCp1252(*u); code != 0 && *u >= 0x20) {
       keys.push(code);
     }
+  }
+  // What the queue has no room for stays for the next poll.
+  if (!rest.empty()) {
+    std::lock_guard lock(reader_->mutex);
+    reader_->bytes.insert(0, rest);
+    inputEnded_ = false;
+    SetEvent(reader_->ready);
   }
 }
 

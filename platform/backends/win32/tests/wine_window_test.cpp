@@ -1,0 +1,398 @@
+// wine_window_test.cpp - the Windows programs' window as a user meets it, under Wine on a
+// private X server (the wine_xvfb fixture, its name in XVFB_DISPLAY_FILE) with a Wine prefix of
+// the build's own (the wine_prefix fixture). Keys are pressed through XTest with xdotool and the
+// screen is read back from the server.
+//
+// Wine runs without a window manager and draws the windows' frames itself (its prefix is set
+// up so). The screen is 800 pixels wide: a maximised window's client area is then exactly as
+// wide as the picture, which it shows at scale 1, below the title bar; the test finds it on the
+// screen and compares it pixel for pixel with the Linux program's headless picture of the same
+// keys.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/testing/key_rows.h"
+
+// Xlib defines None, Bool and Status as macros, names gtest uses: it comes last.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Wine starts slowly, the more so on a loaded machine.
+constexpr auto kPatience = 30s;
+
+std::string fixtureDisplay() {
+  std::ifstream in(XVFB_DISPLAY_FILE);
+  std::string display;
+  std::getline(in, display);
+  return display;
+}
+
+std::string windowsProgram(const std::string& name) {
+  return std::string(WINDOWS_BUILD_DIR) + "/" + name;
+}
+
+// A picture as 0xRRGGBB values, top row first.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+std::optional<Image> readPng(const std::string& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+  png.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
+  Image image{static_cast<int>(png.width), static_cast<int>(png.height), {}};
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+    image.pixels.push_back(std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 |
+                           rgb[i + 2]);
+  return image;
+}
+
+bool writePng(const Image& image, const std::string& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb;
+  for (std::uint32_t p : image.pixels) {
+    rgb.push_back(static_cast<unsigned char>(p >> 16));
+    rgb.push_back(static_cast<unsigned char>(p >> 8));
+    rgb.push_back(static_cast<unsigned char>(p));
+  }
+  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+// Where `part` lies in `whole` pixel for pixel, if anywhere.
+std::optional<std::pair<int, int>> find(const Image& whole, const Image& part) {
+  for (int y = 0; y + part.height <= whole.height; ++y) {
+    for (int x = 0; x + part.width <= whole.width; ++x) {
+      bool same = true;
+      for (int row = 0; row < part.height && same; ++row) {
+        for (int column = 0; column < part.width && same; ++column)
+          same = whole.at(x + column, y + row) == part.at(column, row);
+      }
+      if (same) return std::make_pair(x, y);
+    }
+  }
+  return std::nullopt;
+}
+
+// A program under Wine, its standard input a pipe the test writes to and its standard output
+// read line by line; its standard error kept in a file.
+class WineProgram {
+ public:
+  WineProgram(const std::string& display, const std::string& program,
+              const std::vector<std::string>& arguments)
+      : errFile_(::testing::TempDir() + "wine_stderr.txt") {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+    inWrite_ = in[1];
+    outRead_ = out[0];
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string var = *e;
+      if (!var.starts_with("DISPLAY=") && !var.starts_with("WINEPREFIX=") &&
+          !var.starts_with("WINEDEBUG=") && !var.starts_with("WAYLAND_DISPLAY="))
+        env.push_back(var);
+    }
+    env.push_back("DISPLAY=" + display);
+    env.push_back(std::string("WINEPREFIX=") + WINE_PREFIX);
+    env.push_back("WINEDEBUG=-all");
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args{"wine", program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile_.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawnp(&pid_, "wine", &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+  }
+  // Killed, not ended: its window goes with the process at once (a window closed by the
+  // program takes Wine about two seconds without a window manager).
+  ~WineProgram() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (inWrite_ >= 0) ::close(inWrite_);
+    if (outRead_ >= 0) ::close(outRead_);
+  }
+  WineProgram(const WineProgram&) = delete;
+  WineProgram& operator=(const WineProgram&) = delete;
+
+  bool running() const { return pid_ > 0; }
+  void type(const std::string& text) {
+    if (::write(inWrite_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+      ADD_FAILURE() << "could not write to the program's input";
+  }
+
+  // The next line the program prints, without its line end; "<none>" when none comes in time.
+  std::string readLine(std::chrono::milliseconds patience = 10s) {
+    const auto deadline = Clock::now() + patience;
+    for (;;) {
+      if (const auto nl = buffered_.find('\n'); nl != std::string::npos) {
+        std::string line = buffered_.substr(0, nl);
+        buffered_.erase(0, nl + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      pollfd p{outRead_, POLLIN, 0};
+      if (left <= 0ms || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return "<none>";
+      char chunk[256];
+      const ssize_t n = ::read(outRead_, chunk, sizeof chunk);
+      if (n <= 0) return "<none>";
+      buffered_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  std::string errors() const {
+    std::ifstream in(errFile_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string errFile_;
+  pid_t pid_ = -1;
+  int inWrite_ = -1;
+  int outRead_ = -1;
+  std::string buffered_;
+};
+
+class WineWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = fixtureDisplay();
+    if (display_.empty()) GTEST_SKIP() << "no X server: the wine_xvfb fixture could not start one";
+    ASSERT_TRUE(std::filesystem::exists(windowsProgram("snake/snake.exe")))
+        << "no Windows build in " << WINDOWS_BUILD_DIR << ": run make windows first";
+    x_ = XOpenDisplay(display_.c_str());
+    ASSERT_NE(x_, nullptr) << "cannot connect to " << display_;
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  void TearDown() override {
+    if (x_ != nullptr) XCloseDisplay(x_);
+  }
+
+  Image screen() {
+    const Window root = DefaultRootWindow(x_);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x_, root, &attributes);
+    Image image{attributes.width, attributes.height, {}};
+    XImage* shot = XGetImage(x_, root, 0, 0, static_cast<unsigned>(attributes.width),
+                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (shot == nullptr) return {};
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x)
+        image.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF));
+    }
+    XDestroyImage(shot);
+    return image;
+  }
+
+  // The program's viewable top-level window titled `title`; 0 when none appears in time.
+  Window findWindow(const std::string& title) {
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+      Window root, up, *children = nullptr;
+      unsigned int count = 0;
+      Window found = 0;
+      if (XQueryTree(x_, DefaultRootWindow(x_), &root, &up, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+          char* name = nullptr;
+          XWindowAttributes attributes;
+          if (XFetchName(x_, children[i], &name) != 0 && name != nullptr && title == name &&
+              XGetWindowAttributes(x_, children[i], &attributes) &&
+              attributes.map_state == IsViewable)
+            found = children[i];
+          if (name != nullptr) XFree(name);
+        }
+        if (children != nullptr) XFree(children);
+      }
+      if (found != 0) return found;
+      std::this_thread::sleep_for(100ms);
+    }
+    return 0;
+  }
+
+  bool xdotool(const std::string& arguments) {
+    const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null";
+    return std::system(command.c_str()) == 0;
+  }
+
+  // Real key presses (XTest) with the keyboard focus on window w; no window manager runs, so
+  // the focus is set directly.
+  bool press(Window w, const std::string& keys) {
+    return xdotool("windowfocus --sync " + std::to_string(w) + " key --clearmodifiers --delay 60 " +
+                   keys);
+  }
+
+  // Waits until the screen shows `want` somewhere; on failure the last screen is kept beside
+  // the test's files for a look.
+  void expectOnScreen(const Image& want, const std::string& name) {
+    const auto deadline = Clock::now() + kPatience;
+    Image seen;
+    while (Clock::now() < deadline) {
+      seen = screen();
+      if (find(seen, want)) {
+        if (const char* keep = std::getenv("WINE_SCREENSHOT_DIR"))
+          writePng(seen, std::string(keep) + "/" + name + ".png");
+        return;
+      }
+      std::this_thread::sleep_for(250ms);
+    }
+    const std::string path = ::testing::TempDir() + "wine-" + name + "-screen.png";
+    writePng(seen, path);
+    ADD_FAILURE() << "the headless picture is not on the screen; the screen is in " << path;
+  }
+
+  std::string display_;
+  Display* x_ = nullptr;
+};
+
+// The Linux program's headless picture for a key script.
+std::optional<Image> headlessPicture(const std::string& program, const std::string& keys) {
+  const std::string path = ::testing::TempDir() + "wine-headless.png";
+  const std::string command = std::string("'") + program +
+                              "' --headless --mute --clock 10:00:00 --keys '" + keys +
+                              "' --screenshot '" + path + "' >/dev/null";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  return readPng(path);
+}
+
+struct PictureCase {
+  const char* name;
+  const char* program;   // in the Windows build
+  const char* onLinux;   // the same program's Linux build
+  const char* title;     // of its window
+  const char* xdotool;   // keys pressed in the window, as xdotool names them
+  const char* typed;     // typed into the program's standard input (hanoi's console)
+  const char* headless;  // the same keys as a key script
+};
+
+const PictureCase kPictureCases[] = {
+    {"snake-menu", "snake/snake.exe", SNAKE, "snake", "", "", ""},
+    // The first key after Enter sets the snake going, up into the frame: the game ends the
+    // same way whenever the keys come, and its picture stays.
+    {"snake-spiel", "snake/snake.exe", SNAKE, "snake", "Return Up", "", "enter up"},
+    {"strahlbild", "strahlbild/strahlbild.exe", STRAHLBILD, "strahlbild",
+     "Return 5 Return 1 0 0 Return", "", "enter text:5 enter text:100 enter"},
+    // A run of 3 discs without a pause; its last frame stays while hanoi waits for a key.
+    {"hanoi-animation", "hanoi/hanoi.exe", HANOI, "hanoi", "",
+     "--------------------------------------------------\r",
+     "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - "
+     "- - - - - enter"},
+};
+
+TEST_F(WineWindowTest, PicturesAreTheHeadlessOnes) {
+  for (const PictureCase& c : kPictureCases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Image> want = headlessPicture(c.onLinux, c.headless);
+    ASSERT_TRUE(want) << "no headless picture from " << c.onLinux;
+    WineProgram program(display_, windowsProgram(c.program), {"--clock", "10:00:00", "--mute"});
+    ASSERT_TRUE(program.running());
+    if (*c.typed != '\0') program.type(c.typed);
+    const Window w = findWindow(c.title);
+    ASSERT_NE(w, 0u) << program.errors();
+    if (*c.xdotool != '\0') {
+      ASSERT_TRUE(press(w, c.xdotool));
+    }
+    expectOnScreen(*want, c.name);
+  }
+}
+
+// xdotool's name for each of the named keys of the shared table.
+const std::pair<std::string_view, const char*> kXdotoolKeys[] = {
+    {"enter", "Return"}, {"enter", "KP_Enter"}, {"esc", "Escape"}, {"bs", "BackSpace"},
+    {"tab", "Tab"},      {"pgup", "Prior"},     {"pgdn", "Next"},  {"end", "End"},
+    {"home", "Home"},    {"left", "Left"},      {"up", "Up"},      {"right", "Right"},
+    {"down", "Down"},    {"f1", "F1"},          {"f2", "F2"},
+};
+
+// Typed characters of the shared table, as xdotool names their keys.
+const std::pair<char32_t, const char*> kXdotoolCharacters[] = {
+    {U'+', "plus"},
+    {U'-', "minus"},
+    {U' ', "space"},
+    {U'5', "5"},
+    {U'A', "A"},
+    {U'%', "percent"},
+    {U'\u00E4', "adiaeresis"},
+    {U'\u00DF', "ssharp"},
+    {U'\u00AF', "macron"},
+    {U'\u20AC', "EuroSign"},
+};
+
+TEST_F(WineWindowTest, KeysArriveAsOnLinux) {
+  WineProgram probe(display_, windowsProgram("platform/window_probe.exe"), {});
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow("fensterprobe");
+  ASSERT_NE(w, 0u) << probe.errors();
+  platform::testing::forEachEncoding(kXdotoolKeys, [&](const char* name, platform::Key key) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(press(w, name));
+    EXPECT_EQ(probe.readLine(), std::to_string(key.code));
+  });
+  for (const platform::testing::TypedCharacter& t : platform::testing::kTypedCharacters) {
+    for (const auto& [character, name] : kXdotoolCharacters) {
+      if (character != t.character) continue;
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(press(w, name));
+      EXPECT_EQ(probe.readLine(), std::to_string(t.code));
+    }
+  }
+  // F11 and Alt+Enter are the window's own (fullscreen), no key for the program: the next
+  // line answers the key after them.
+  ASSERT_TRUE(press(w, "F11 F11 alt+Return alt+Return x"));
+  EXPECT_EQ(probe.readLine(), "120");
+}
+
+}  // namespace
