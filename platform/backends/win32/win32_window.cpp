@@ -1,7 +1,7 @@
 // win32_window.cpp - the graphics window on the plain Win32 API: one window, and the picture
 // scaled into a DIB section that is copied to the window with BitBlt.
 //
-// As on Linux: the picture at the largest size that fits the window with its aspect ratio kept,
+// A new window shows maximised. As on Linux: the picture at the largest size that fits the window with its aspect ratio kept,
 // between black bars, scaled with even strokes by the core's sharp scale (presentation.h); F11
 // and Alt+Enter toggle fullscreen; minimised or without the focus, the window is away and the
 // runtime holds the program, shown dimmed with "Angehalten" in the picture and the title. The
@@ -160,11 +160,14 @@ bool Win32Window::createWindow() {
 bool Win32Window::open(const char* title) {
   title_ = title;
   minimised_ = unfocused_ = held_ = closeAsked_ = false;
-  if (window_ == nullptr && !createWindow()) return false;
+  // A new window shows maximised, as Windows users expect of a picture to look at; one shown
+  // again (hanoi's next animated run) comes back as the user left it.
+  const bool created = window_ == nullptr;
+  if (created && !createWindow()) return false;
   setTitle();
   hidden_ = false;
   scaledFrom_ = nullptr;
-  ShowWindow(window_, SW_SHOWNORMAL);
+  ShowWindow(window_, created ? SW_SHOWMAXIMIZED : SW_SHOW);
   SetForegroundWindow(window_);
   UpdateWindow(window_);
   return true;
