@@ -17,7 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -115,8 +117,10 @@ std::optional<std::pair<int, int>> find(const Image& whole, const Image& part) {
 // read line by line; its standard error kept in a file.
 class WineProgram {
  public:
+  // `settings` ("NAME=value") replace the variables of the same name.
   WineProgram(const std::string& display, const std::string& program,
-              const std::vector<std::string>& arguments)
+              const std::vector<std::string>& arguments,
+              const std::vector<std::string>& settings = {})
       : errFile_(::testing::TempDir() + "wine_stderr.txt") {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
@@ -125,10 +129,14 @@ class WineProgram {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string var = *e;
-      if (!var.starts_with("DISPLAY=") && !var.starts_with("WINEPREFIX=") &&
+      const bool replaced = std::any_of(settings.begin(), settings.end(), [&](const auto& s) {
+        return var.starts_with(s.substr(0, s.find('=') + 1));
+      });
+      if (!replaced && !var.starts_with("DISPLAY=") && !var.starts_with("WINEPREFIX=") &&
           !var.starts_with("WINEDEBUG=") && !var.starts_with("WAYLAND_DISPLAY="))
         env.push_back(var);
     }
+    env.insert(env.end(), settings.begin(), settings.end());
     env.push_back("DISPLAY=" + display);
     env.push_back(std::string("WINEPREFIX=") + WINE_PREFIX);
     env.push_back("WINEDEBUG=-all");
@@ -393,6 +401,86 @@ TEST_F(WineWindowTest, KeysArriveAsOnLinux) {
   // line answers the key after them.
   ASSERT_TRUE(press(w, "F11 F11 alt+Return alt+Return x"));
   EXPECT_EQ(probe.readLine(), "120");
+}
+
+// The sound as ALSA's file device records it: Wine plays through ALSA, and a configuration in
+// the program's home folder makes the default device a file of 16-bit mono samples at 48 kHz.
+class RecordedSound {
+ public:
+  static constexpr int kRate = 48000;
+  RecordedSound() : home_(::testing::TempDir() + "wine-sound-home") {
+    std::filesystem::create_directories(home_);
+    std::filesystem::remove(file());
+    std::ofstream(home_ + "/.asoundrc")
+        << "pcm.!default { type plug slave { pcm \"recorded\" format S16_LE rate " << kRate
+        << " channels 1 } }\n"
+        << "pcm.recorded { type file slave.pcm \"null\" file \"" << file()
+        << "\" format \"raw\" }\n";
+  }
+  std::string home() const { return home_; }
+  std::string file() const { return home_ + "/sound.raw"; }
+
+  // Each run of loud samples apart by more than 5 ms of quiet (a sine passes zero every half
+  // period): its length in ms and its pitch in Hz from its zero crossings.
+  struct Tone {
+    double ms;
+    double hz;
+  };
+  std::vector<Tone> tones() const {
+    std::ifstream in(file(), std::ios::binary);
+    std::vector<std::int16_t> samples;
+    std::int16_t s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    std::vector<Tone> found;
+    std::size_t first = 0, last = 0;
+    int quiet = kRate;
+    const auto close = [&] {
+      if (quiet >= kRate) return;
+      int crossings = 0;
+      for (std::size_t i = first + 1; i <= last; ++i)
+        crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+      const double seconds = static_cast<double>(last - first + 1) / kRate;
+      found.push_back({seconds * 1000, crossings / 2.0 / seconds});
+    };
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      if (std::abs(samples[i]) <= 300) {
+        ++quiet;
+        continue;
+      }
+      if (quiet > kRate / 200) {
+        close();
+        first = i;
+      }
+      last = i;
+      quiet = 0;
+    }
+    close();
+    return found;
+  }
+
+ private:
+  std::string home_;
+};
+
+// Game over: seven beeps, the same as on Linux (80 ms of 880 Hz each).
+TEST_F(WineWindowTest, BeepsSoundAsOnLinux) {
+  RecordedSound sound;
+  WineProgram snake(display_, windowsProgram("snake/snake.exe"), {"--clock", "10:00:00"},
+                    {"HOME=" + sound.home()});
+  ASSERT_TRUE(snake.running());
+  const Window w = findWindow("snake");
+  ASSERT_NE(w, 0u) << snake.errors();
+  ASSERT_TRUE(press(w, "Return Up"));
+  const auto deadline = Clock::now() + kPatience;
+  while (sound.tones().size() < 7 && Clock::now() < deadline) std::this_thread::sleep_for(250ms);
+  std::this_thread::sleep_for(500ms);  // nothing more comes
+  const std::vector<RecordedSound::Tone> tones = sound.tones();
+  ASSERT_EQ(tones.size(), 7u) << snake.errors();
+  for (const RecordedSound::Tone& t : tones) {
+    // The soft start and end fall below the threshold for a fraction of a period each.
+    EXPECT_NEAR(t.ms, 80, 3);
+    EXPECT_NEAR(t.hz, 880, 880 * 0.01);
+  }
 }
 
 }  // namespace
