@@ -86,7 +86,7 @@ test: build build-asan build-fuzz web windows-installer
 package: build
 	cmake --build $(BUILD) --target package
 
-bench: build web
+bench: build web windows
 	./scripts/bench.sh $(BUILD)
 
 format:
