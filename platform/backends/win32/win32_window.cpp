@@ -347,7 +347,10 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
       unfocused_ = false;
       return 0;
     case WM_KILLFOCUS:
-      unfocused_ = true;
+      // Only when another window took the focus: focus that went nowhere is no user's doing
+      // (Wine without a window manager drops it so when the window is maximised).
+      unfocused_ = w != 0 || (GetForegroundWindow() != nullptr &&
+                              GetForegroundWindow() != GetDesktopWindow());
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

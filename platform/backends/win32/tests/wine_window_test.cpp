@@ -403,6 +403,18 @@ TEST_F(WineWindowTest, KeysArriveAsOnLinux) {
   EXPECT_EQ(probe.readLine(), "120");
 }
 
+// A window whose focus goes to another window holds its program, and says so in its title.
+// (Wine without a window manager never gives the focus back, so the way back is not tested
+// here.)
+TEST_F(WineWindowTest, FocusLostToAnotherWindowHoldsTheProgram) {
+  WineProgram snake(display_, windowsProgram("snake/snake.exe"), {"--mute"});
+  const Window w = findWindow("snake");
+  ASSERT_NE(w, 0u) << snake.errors();
+  WineProgram probe(display_, windowsProgram("platform/window_probe.exe"), {});
+  ASSERT_NE(findWindow("fensterprobe"), 0u) << probe.errors();
+  EXPECT_NE(findWindow("snake - Angehalten"), 0u);
+}
+
 // The sound as ALSA's file device records it: Wine plays through ALSA, and a configuration in
 // the program's home folder makes the default device a file of 16-bit mono samples at 48 kHz.
 class RecordedSound {
