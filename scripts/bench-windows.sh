@@ -22,7 +22,6 @@ snake_exe=$(realpath "$win_build/snake/snake.exe" 2>/dev/null) ||
 export WINEPREFIX=$(realpath "$win_build")/wineprefix WINEDEBUG=-all
 if [ ! -d "$WINEPREFIX" ]; then DISPLAY= wineboot -i >/dev/null 2>&1; fi
 bench_cleanup_more() { wineserver -k 2>/dev/null || true; }
-wine_pid() { pgrep -n -x "$1" || true; }
 
 # ---- Pace under Wine: the same rounds as bench-snake.sh.
 round="enter right wait:399 down wait:224 left wait:599 up wait:224 right wait:599"
@@ -63,7 +62,7 @@ window_up() {
   done
   t1=$(now_us)
   kill "$pid" 2>/dev/null || true
-  [ "$title" = snake ] && pkill -x snake.exe 2>/dev/null || true
+  [ "$title" = snake ] && true
   wait "$pid" 2>/dev/null || true
   pid=""
   echo $((t1 - t0))
@@ -81,17 +80,17 @@ printf '          %.1f ms: ratio without it %s (<= 2) %s\n' \
   "$(awk -v t="$wine_alone" 'BEGIN { print t / 1000 }')" "$ratio" "$(inside "$ratio" 0 2)"
 
 # ---- The menu waiting for a key: snake.exe and Wine's server together.
+# wine execs the program: its process is the one started here.
 wine "$snake_exe" --mute >/dev/null 2>&1 &
-launcher=$!
+pid=$!
 until xdotool search --name '^snake$' >/dev/null 2>&1; do sleep 0.05; done
 sleep 1
-pid=$(wine_pid snake.exe)
-server=$(wine_pid wineserver)
+server=$(pgrep -n -x wineserver)
 c0=$(($(cpu_ticks "$pid") + $(cpu_ticks "$server")))
 sleep 5
 c1=$(($(cpu_ticks "$pid") + $(cpu_ticks "$server")))
 r=$(awk -v d=$((c1 - c0)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * d / hz / 5 }')
 printf 'idle      Windows under Wine, menu: %s %% of a core with Wine'"'"'s server (<= 0.5) %s\n' \
   "$r" "$(inside "$r" 0 0.5)"
-kill "$pid" "$launcher" 2>/dev/null || true
+kill "$pid" 2>/dev/null || true
 pid=""
