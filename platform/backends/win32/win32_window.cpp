@@ -1,12 +1,13 @@
 // win32_window.cpp - the graphics window on the plain Win32 API: one window, and the picture
 // scaled into a DIB section that is copied to the window with BitBlt.
 //
-// A new window shows maximised. As on Linux: the picture at the largest size that fits the window with its aspect ratio kept,
-// between black bars, scaled with even strokes by the core's sharp scale (presentation.h); F11
-// and Alt+Enter toggle fullscreen; minimised or without the focus, the window is away and the
-// runtime holds the program, shown dimmed with "Angehalten" in the picture and the title. The
-// close button is an event for the runtime; the window only hides when the program closes it,
-// so that hanoi gets it back at once for its next animated run. Sound: win32_beep.h.
+// A new window shows maximised. As on Linux: the picture at the largest size that fits the window
+// with its aspect ratio kept, between black bars, scaled with even strokes by the core's sharp
+// scale (presentation.h); F11 and Alt+Enter toggle fullscreen; minimised or without the focus, the
+// window is away and the runtime holds the program, shown dimmed with "Angehalten" in the picture
+// and the title. The close button is an event for the runtime; the window only hides when the
+// program closes it, so that hanoi gets it back at once for its next animated run. Sound:
+// win32_beep.h.
 //
 // The window belongs to the program's thread, which pumps its messages in pollEvents; the
 // window procedure only notes what happened (keys, close, away) for pollEvents to hand on.
@@ -79,6 +80,7 @@ class Win32Window final : public WindowBackend {
   void paint(HDC target);
   void toggleFullscreen();
   void keyDown(WPARAM virtualKey, LPARAM flags);
+  bool tookFocus(HWND gainer) const;
 
   win32::Beeper beeper_;
   HWND window_ = nullptr;
@@ -305,6 +307,16 @@ void Win32Window::toggleFullscreen() {
   }
 }
 
+// Whether the focus this window lost went to another window the user can see. Focus that went
+// nowhere, or to a window nobody sees, is no user's doing (Wine without a window manager drops
+// it so when the window is maximised).
+bool Win32Window::tookFocus(HWND gainer) const {
+  HWND other = gainer != nullptr ? gainer : GetForegroundWindow();
+  if (other != nullptr) other = GetAncestor(other, GA_ROOT);
+  return other != nullptr && other != window_ && other != GetDesktopWindow() &&
+         IsWindowVisible(other);
+}
+
 void Win32Window::keyDown(WPARAM virtualKey, LPARAM flags) {
   const bool alt = (flags & (1 << 29)) != 0;
   const bool repeat = (flags & (1 << 30)) != 0;
@@ -347,10 +359,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
       unfocused_ = false;
       return 0;
     case WM_KILLFOCUS:
-      // Only when another window took the focus: focus that went nowhere is no user's doing
-      // (Wine without a window manager drops it so when the window is maximised).
-      unfocused_ = w != 0 || (GetForegroundWindow() != nullptr &&
-                              GetForegroundWindow() != GetDesktopWindow());
+      unfocused_ = tookFocus(reinterpret_cast<HWND>(w));
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

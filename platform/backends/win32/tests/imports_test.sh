@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # imports_test.sh - the Windows programs import only DLLs that every Windows has: no runtime of
-# the compiler (libstdc++, libgcc, winpthread) and no zlib beside them.
+# the compiler (libstdc++, libgcc, winpthread) and no zlib beside them. And snake and strahlbild
+# are programs of the window subsystem (no console window pops up), hanoi a console program.
 # Usage: imports_test.sh WINDOWS-BUILD-DIR
 set -euo pipefail
 build=$1
@@ -18,5 +19,14 @@ for program in snake/snake hanoi/hanoi strahlbild/strahlbild; do
     fi
   done <<<"$dlls"
   echo "ok: $program.exe imports $(echo $dlls)"
+  subsystem=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^Subsystem\s*[0-9a-f]*\s*//p')
+  want="(Windows GUI)"
+  [ "$program" = hanoi/hanoi ] && want="(Windows CUI)"
+  if [ "$subsystem" = "$want" ]; then
+    echo "ok: $program.exe is a program of the subsystem $subsystem"
+  else
+    echo "FAIL: $program.exe is of the subsystem '$subsystem', not $want"
+    failures=$((failures + 1))
+  fi
 done
 exit $((failures > 0))

@@ -474,24 +474,33 @@ class RecordedSound {
   std::string home_;
 };
 
-// Game over: seven beeps, the same as on Linux (80 ms of 880 Hz each).
+// Game over: seven beeps, the same as on Linux (80 ms of 880 Hz each); with --mute, none.
 TEST_F(WineWindowTest, BeepsSoundAsOnLinux) {
-  RecordedSound sound;
-  WineProgram snake(display_, windowsProgram("snake/snake.exe"), {"--clock", "10:00:00"},
-                    {"HOME=" + sound.home()});
-  ASSERT_TRUE(snake.running());
-  const Window w = findWindow("snake");
-  ASSERT_NE(w, 0u) << snake.errors();
-  ASSERT_TRUE(press(w, "Return Up"));
-  const auto deadline = Clock::now() + kPatience;
-  while (sound.tones().size() < 7 && Clock::now() < deadline) std::this_thread::sleep_for(250ms);
-  std::this_thread::sleep_for(500ms);  // nothing more comes
-  const std::vector<RecordedSound::Tone> tones = sound.tones();
-  ASSERT_EQ(tones.size(), 7u) << snake.errors();
-  for (const RecordedSound::Tone& t : tones) {
-    // The soft start and end fall below the threshold for a fraction of a period each.
-    EXPECT_NEAR(t.ms, 80, 3);
-    EXPECT_NEAR(t.hz, 880, 880 * 0.01);
+  for (const bool mute : {false, true}) {
+    SCOPED_TRACE(mute ? "--mute" : "with sound");
+    RecordedSound sound;
+    std::vector<std::string> arguments{"--clock", "10:00:00"};
+    if (mute) arguments.push_back("--mute");
+    WineProgram snake(display_, windowsProgram("snake/snake.exe"), arguments,
+                      {"HOME=" + sound.home()});
+    ASSERT_TRUE(snake.running());
+    const Window w = findWindow("snake");
+    ASSERT_NE(w, 0u) << snake.errors();
+    ASSERT_TRUE(press(w, "Return Up"));
+    // Muted, the game over picture says when the beeps would have sounded.
+    const std::optional<Image> over = headlessPicture(SNAKE, "enter up");
+    ASSERT_TRUE(over);
+    expectOnScreen(*over, "snake-spiel");
+    const auto deadline = Clock::now() + (mute ? 2s : kPatience);
+    while (sound.tones().size() < 7 && Clock::now() < deadline) std::this_thread::sleep_for(250ms);
+    std::this_thread::sleep_for(500ms);  // nothing more comes
+    const std::vector<RecordedSound::Tone> tones = sound.tones();
+    ASSERT_EQ(tones.size(), mute ? 0u : 7u) << snake.errors();
+    for (const RecordedSound::Tone& t : tones) {
+      // The soft start and end fall below the threshold for a fraction of a period each.
+      EXPECT_NEAR(t.ms, 80, 3);
+      EXPECT_NEAR(t.hz, 880, 880 * 0.01);
+    }
   }
 }
 
