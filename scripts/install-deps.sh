@@ -10,7 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils tmux openbox
   dpkg-dev file desktop-file-utils appstream mandoc man-db lintian
   emscripten chromium nodejs
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev libstb-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev libstb-dev googletest
   wine wine64 nsis icoutils zip
 )
 missing=()
