@@ -130,7 +130,13 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
       return 0;
     }
     // Line by line: a run ended by a signal leaves every event up to then in the file.
+    // Windows' C library has no line buffering (it buffers _IOLBF fully, and refuses a size
+    // of 0), so there each event goes out as it is written.
+#ifdef _WIN32
+    std::setvbuf(rt.textLog, nullptr, _IONBF, 0);
+#else
     std::setvbuf(rt.textLog, nullptr, _IOLBF, 0);
+#endif
   }
   if (o.headless()) rt.script.emplace(std::move(rt.options.script));
   rt.clockBaseSeconds = o.clockSeconds ? *o.clockSeconds : platform::os::secondsSinceMidnight();

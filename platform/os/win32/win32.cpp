@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/os/os.h"
@@ -117,10 +119,27 @@ int secondsSinceMidnight() {
   return local.wHour * 3600 + local.wMinute * 60 + local.wSecond;
 }
 
-// A program of the window subsystem started from the desktop has no standard streams: its
-// streams fail every write, as a closed one does on POSIX. The streams carry bytes as they are:
-// the same text, with "\n" line ends, as on Linux.
+namespace {
+
+UINT g_consoleOutputCodePage = 0;  // the console's own, given back at exit
+
+void restoreConsoleCodePage() {
+  SetConsoleOutputCP(g_consoleOutputCodePage);
+}
+
+}  // namespace
+
+// A program of the window subsystem (snake, strahlbild) has no standard streams of its own.
+// Started from a console, it writes its help and messages there (the console does not wait
+// for it, as for any such program); started from the desktop, its streams fail every write, as
+// a closed one does on POSIX. The streams carry bytes as they are: the same text, with "\n" line
+// ends, as on Linux; a console shows them as UTF-8 while the program runs.
 void holdStandardStreams() {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+  }
   for (int fd : {0, 1, 2}) {
     if (_get_osfhandle(fd) == -1) {
       const int standIn = _open("NUL", _O_RDONLY | _O_BINARY);
@@ -131,6 +150,16 @@ void holdStandardStreams() {
     }
     _setmode(fd, _O_BINARY);
   }
+  if (isTerminal(stdout) || isTerminal(stderr)) {
+    g_consoleOutputCodePage = GetConsoleOutputCP();
+    if (g_consoleOutputCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+      std::atexit(restoreConsoleCodePage);
+  }
+  // The C library writes an unbuffered console stream a byte at a time, which splits UTF-8
+  // characters; buffered, each flush hands the console whole ones (standard error's messages
+  // then come out when the program ends, which follows them at once).
+  if (isTerminal(stdout)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
+  if (isTerminal(stderr)) std::setvbuf(stderr, nullptr, _IOFBF, 1 << 12);
 }
 
 // A console, not merely a character device (NUL is one too).

@@ -2,7 +2,7 @@
 # wine_console_test.sh - the Windows hanoi in a console: Wine's console on a real terminal (a
 # tmux pane). The menu as the Linux program's headless page shows it (umlauts and the macrons
 # under the title), a listing of 3 discs, back to the menu and out with Esc, and the terminal's
-# settings after each way out (Esc, Ctrl+C).
+# settings after each way out (Esc, Ctrl+C), and a message on a bad command line.
 # Usage: wine_console_test.sh path/to/hanoi.exe WINEPREFIX path/to/linux/hanoi
 set -euo pipefail
 
@@ -117,6 +117,13 @@ expect_restored "Esc in the menu"
 start
 keys C-c
 expect_restored "Ctrl+C in the menu"
+
+# ---- A message on the console: a bad command line, in German with its umlauts and quotes.
+tm kill-session -t "$session" 2>/dev/null || true
+tm new-session -d -s "$session" -x 100 -y 40 \
+  "WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY= wine '$hanoi' --speed 0; exec sleep 600"
+want=$("$linux_hanoi" --speed 0 2>&1 || true)
+wait_for "$want" && echo "ok: the message on a bad command line"
 
 if ((failures > 0)); then
   echo "$failures failure(s)"
