@@ -4,7 +4,9 @@
 // Output to a console: Windows-1252 as UTF-16 through WriteConsoleW, laid out by the core's
 // 80-column page (console_page.h), which breaks each line itself; the console's own wrap at its
 // right edge is off meanwhile, so that an 80-column console shows a full line once. A clear
-// blanks the console's buffer and homes the cursor. Output to a pipe or file: UTF-8 as it
+// blanks the console's buffer and homes the cursor. After a resize the last 80 x 25 page is
+// drawn anew; a console window smaller than that shows one German notice with the size needed
+// instead, until it is large enough. Output to a pipe or file: UTF-8 as it
 // comes, a form feed for each clear, as on Linux.
 //
 // Keys from a console: key events (ReadConsoleInputW), without line input or echo from start()
@@ -17,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -88,6 +91,10 @@ class Win32Console final : public ConsoleBackend {
   void startReader();
   void readStreamKeys(KeyQueue& keys);
   bool waitForInput(int timeoutMs);
+  COORD visibleSize() const;
+  void fitScreen(COORD size);
+  void repaint();
+  void eraseConsole();
 
   const HANDLE input_;
   const HANDLE output_;
@@ -113,6 +120,8 @@ class Win32Console final : public ConsoleBackend {
   std::array<wchar_t, 4096> wide_{};
   std::size_t wideLength_ = 0;
   Utf8Writer<kOutputSize> bytes_;
+  COORD shownSize_{0, 0};  // the console's visible size when the page was last fitted to it
+  bool tooSmall_ = false;  // the notice stands in the console instead of the page
 };
 
 void Win32Console::start() {
@@ -127,10 +136,18 @@ void Win32Console::start() {
   g_saved.changed = true;
   if (inputIsConsole_) {
     // Ctrl+C stays a signal (ENABLE_PROCESSED_INPUT); no line editing, no echo, no mouse.
-    SetConsoleMode(
-        input_, ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS | (inputMode_ & ENABLE_INSERT_MODE));
+    // A resize comes as an event too, which ends a wait (the page is fitted at the next flush).
+    SetConsoleMode(input_, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
+                               (inputMode_ & ENABLE_INSERT_MODE));
   }
-  if (outputIsConsole_) SetConsoleMode(output_, ENABLE_PROCESSED_OUTPUT);
+  if (outputIsConsole_) {
+    SetConsoleMode(output_, ENABLE_PROCESSED_OUTPUT);
+    // The console is the shell's until the program writes; only a notice goes on it now.
+    shownSize_ = visibleSize();
+    if (shownSize_.X > 0 &&
+        (shownSize_.X < ConsolePage::kColumns || shownSize_.Y < ConsolePage::kRows))
+      fitScreen(shownSize_);
+  }
 }
 
 void Win32Console::stop() {
@@ -150,6 +167,7 @@ void Win32Console::write(const char* text, std::size_t n) {
     return;
   }
   page_.write(text, n, [this](const char* shown, std::size_t length) {
+    if (tooSmall_) return;  // on the page only, until the console is large enough
     for (std::size_t i = 0; i < length; ++i) {
       if (wideLength_ == wide_.size()) {
         writeWide(wide_.data(), wideLength_);
@@ -168,6 +186,11 @@ void Win32Console::clearScreen() {
   }
   flush();
   page_.clear();
+  if (!tooSmall_) eraseConsole();
+}
+
+// Blanks the console's buffer and shows its top, where the page starts.
+void Win32Console::eraseConsole() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
   const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -175,15 +198,63 @@ void Win32Console::clearScreen() {
   FillConsoleOutputCharacterW(output_, L' ', cells, COORD{0, 0}, &done);
   FillConsoleOutputAttribute(output_, info.wAttributes, cells, COORD{0, 0}, &done);
   SetConsoleCursorPosition(output_, COORD{0, 0});
-  // The console's view goes back to the top of its buffer, where the page now starts.
   const SHORT height = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top);
   const SHORT width = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left);
   const SMALL_RECT top{0, 0, width, height};
   SetConsoleWindowInfo(output_, TRUE, &top);
 }
 
+// The console window's visible columns and rows; 0 x 0 when it does not say.
+COORD Win32Console::visibleSize() const {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(output_, &info)) return COORD{0, 0};
+  return COORD{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+               static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+}
+
+// Draws the page anew for a console of `size`, or a notice when it is smaller than the page.
+void Win32Console::fitScreen(COORD size) {
+  shownSize_ = size;
+  wideLength_ = 0;  // what was pending is on the page as well
+  tooSmall_ = size.X > 0 && (size.X < ConsolePage::kColumns || size.Y < ConsolePage::kRows);
+  if (!tooSmall_) {
+    repaint();
+    return;
+  }
+  eraseConsole();
+  wchar_t notice[160];
+  const int n = swprintf(notice, 160,
+                         L"Bitte das Konsolenfenster auf mindestens %d \u00D7 %d Zeichen "
+                         L"vergr\u00F6\u00DFern (jetzt %d \u00D7 %d).",
+                         ConsolePage::kColumns, ConsolePage::kRows, size.X, size.Y);
+  if (n > 0) writeWide(notice, static_cast<std::size_t>(n));
+}
+
+// Each row without its trailing blanks, then the cursor where the page has it.
+void Win32Console::repaint() {
+  eraseConsole();
+  for (int r = 0; r < ConsolePage::kRows; ++r) {
+    const std::string_view row = page_.row(r);
+    const auto end = row.find_last_not_of(' ');
+    if (end == std::string_view::npos) continue;
+    std::array<wchar_t, ConsolePage::kColumns> line;
+    for (std::size_t i = 0; i <= end; ++i)
+      line[i] = static_cast<wchar_t>(cp1252ToUnicode(static_cast<unsigned char>(row[i])));
+    SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(r)});
+    writeWide(line.data(), end + 1);
+  }
+  const int column = std::min(page_.cursorColumn(), ConsolePage::kColumns - 1);
+  SetConsoleCursorPosition(
+      output_, COORD{static_cast<SHORT>(column), static_cast<SHORT>(page_.cursorRow())});
+}
+
+// On a console, a changed size first fits the page to it again.
 void Win32Console::flush() {
   if (outputIsConsole_) {
+    if (started_) {
+      const COORD size = visibleSize();
+      if (size.X != shownSize_.X || size.Y != shownSize_.Y) fitScreen(size);
+    }
     if (wideLength_ > 0) writeWide(wide_.data(), wideLength_);
     wideLength_ = 0;
   } else {
