@@ -134,7 +134,6 @@ bool Win32Window::createWindow() {
   }();
   if (!registered) return false;
   // The picture at 1:1 unless the screen's work area is too small for it; then as large as fits.
-  RECT area{0, 0, kWidth, kHeight};
   RECT work;
   int width = kWidth, height = kHeight;
   if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
@@ -149,7 +148,7 @@ bool Win32Window::createWindow() {
       height = std::max(1, static_cast<int>(kHeight * scale));
     }
   }
-  area = RECT{0, 0, width, height};
+  RECT area{0, 0, width, height};
   AdjustWindowRect(&area, kWindowedStyle, FALSE);
   const std::wstring title = wideTitle(title_);
   CreateWindowExW(0, kClassName, title.c_str(), kWindowedStyle, CW_USEDEFAULT, CW_USEDEFAULT,
