@@ -24,9 +24,11 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # ctest runs the test programs under Wine, in a prefix of the build's own (made once; about
-# half a minute), without Wine's debug chatter.
+# half a minute), without Wine's debug chatter and without its offers to fetch .NET and an HTML
+# engine, which no program here needs.
 find_program(WINE wine)
 if(WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all ${WINE})
+      ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all
+      WINEDLLOVERRIDES=mscoree,mshtml= ${WINE})
 endif()

@@ -23,7 +23,8 @@ case $command in
     if [ ! -f "$prefix/.made" ]; then
       rm -rf "$prefix"
       # No display: the prefix is made without the dialogs that Wine would show.
-      DISPLAY= wineboot -i >/dev/null 2>&1
+      # No .NET or HTML engine: the programs need neither, and Wine would offer to fetch them.
+      DISPLAY= WINEDLLOVERRIDES=mscoree,mshtml= wineboot -i >/dev/null 2>&1
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
       # The sound goes to ALSA, where a test can point it at a file.
       wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
