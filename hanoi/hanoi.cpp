@@ -5,6 +5,7 @@
 // nothing is allocated.
 #include "hanoi/hanoi.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -277,9 +278,30 @@ void Zusammenfassung() {
   Display_WriteInt(min, 2);
   Display_WriteChar(':');
   Display_WriteInt(sec, 2);
+  if (GetActiveWindow() != nullptr) FensterZusammenfassung();
   // The platform blocks briefly inside each idle poll, so this loop costs no CPU.
   while (!Display_KeyPressed()) {
   }
+}
+
+// After an animated run the window stands in front of the terminal: the summary shows in it
+// too, above the towers, and a key in either goes on.
+void FensterZusammenfassung() {
+  char zeile[48];
+  ColorPlane_SetForeColor(0, 0, 0);
+  ColorPlane_SetBackColor(255, 255, 255);
+  if (z == 1) {
+    std::snprintf(zeile, sizeof zeile, "     1 Zug");
+  } else {
+    std::snprintf(zeile, sizeof zeile, "%6d Z\xFCge", static_cast<int>(z));
+  }
+  ColorPlane_GotoXY(200, 480);
+  ColorPlane_WriteStr(zeile);
+  std::snprintf(zeile, sizeof zeile, "Zeit (h:m:s): %d:%2d:%2d", hour, min, sec);
+  ColorPlane_GotoXY(200, 450);
+  ColorPlane_WriteStr(zeile);
+  ColorPlane_GotoXY(200, 400);
+  ColorPlane_WriteStr("weiter mit einer Taste");
 }
 
 void Laufzeit() {

@@ -41,6 +41,7 @@ void AniStart();
 void AniTurm(std::int16_t scheibe, char von, char nach, char hi);
 // The closing block of every run: move count, elapsed time, wait for a key (left queued).
 void Zusammenfassung();
+void FensterZusammenfassung();
 // Turns the end time in sec, min, hour into the time elapsed since sec2, min2, hour2.
 void Laufzeit();
 

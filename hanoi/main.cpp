@@ -5,16 +5,17 @@
 namespace {
 
 constexpr platform::ProgramHelp kHelp = {
-    "hanoi – der Turm von Hanoi mit 1 bis 20 Scheiben: jeder Zug als Zeile im Terminal oder "
-    "als Animation im Grafikfenster.",
+    "hanoi – der Turm von Hanoi mit 1 bis 20 Scheiben, aufgelistet oder animiert.",
     "  Cursor links / rechts  Zahl der Scheiben (1 bis 20)\n"
-    "  + / -                  Pause je Zug (0 bis 100; Pause p wartet p² ms)\n"
+    "  + / -                  Pause vor jedem Zug des animierten Laufs, 0 bis 100\n"
+    "                         (Pause p wartet p² ms); die Auflistung pausiert nicht\n"
     "  F1                     Animation an / aus\n"
     "  Enter                  Lauf starten\n"
     "  Esc                    Lauf abbrechen; im Menü: Programm beenden\n"
     "  jede Taste             nach einem Lauf: zurück ins Menü\n"
-    "  Im Grafikfenster: F11 oder Alt+Enter schaltet das Vollbild; das Schließen des Fensters\n"
-    "  bricht den Lauf ab wie Esc. Ohne Grafikbildschirm wird der Lauf aufgelistet.\n"};
+    "  F11, Alt+Enter         im Grafikfenster: Vollbild an / aus\n"
+    "Das Schließen des Grafikfensters bricht den Lauf ab wie Esc. Ohne Grafik-\n"
+    "bildschirm wird der Lauf aufgelistet. Das Terminal braucht 80 × 24 Zeichen.\n"};
 
 }  // namespace
 

@@ -5,15 +5,16 @@
 namespace {
 
 constexpr platform::ProgramHelp kHelp = {
-    "snake – das Schlangenspiel: die Schlange frisst Futter und darf weder den Rahmen noch "
-    "sich selbst berühren.",
-    "  Enter           im Menü: Spiel beginnen; im Spiel: Pause (in der Pause: ein Schritt)\n"
+    "snake – das Schlangenspiel: fressen, ohne Rahmen oder Schlange zu berühren.",
+    "  Enter           im Menü: Spiel beginnen; im Spiel: Pause (dann: ein Schritt)\n"
     "  Cursortasten    Richtung wählen\n"
     "  4 / 8           links / rechts abbiegen\n"
     "  F1              Geschwindigkeit 1, 2 oder 3 wählen\n"
     "  F2              Anleitung\n"
     "  Esc             im Menü: Programm beenden\n"
-    "  F11, Alt+Enter  Vollbild an / aus\n"};
+    "  F11, Alt+Enter  Vollbild an / aus\n"
+    "Das Schließen des Fensters beendet das Programm. Ist das Fenster minimiert oder\n"
+    "ohne Fokus, hält das Spiel an und geht nach einer Taste im Fenster weiter.\n"};
 
 }  // namespace
 

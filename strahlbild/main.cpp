@@ -5,15 +5,16 @@
 namespace {
 
 constexpr platform::ProgramHelp kHelp = {
-    "strahlbild – ein Elektronenstrahl in einer Röhre, vom Kondensator abgelenkt: "
-    "Geschwindigkeit, Ablenkung und Bahn für einstellbare Spannungen.",
-    "  Enter                  Titelseite: zur Einstellungsseite; dort: Eingabe bestätigen\n"
+    "strahlbild – ein Elektronenstrahl in der Röhre, vom Kondensator abgelenkt.",
+    "  Enter                  weiter zur Einstellungsseite; dort: Eingabe bestätigen\n"
     "  Cursor rechts / links  Beschleunigungsspannung in Stufen höher / niedriger\n"
     "  Bild auf / Bild ab     Beschleunigungsspannung ±100 kV\n"
     "  Cursor hoch / runter   Ablenkspannung ±10 V\n"
     "  Pos1 / Ende            Ablenkspannung ±1000 V\n"
     "  Esc                    zurück zur Titelseite; dort: Programm beenden\n"
-    "  F11, Alt+Enter         Vollbild an / aus\n"};
+    "  F11, Alt+Enter         Vollbild an / aus\n"
+    "Das Schließen des Fensters beendet das Programm. Ist das Fenster minimiert oder\n"
+    "ohne Fokus, hält das Programm an und geht nach einer Taste im Fenster weiter.\n"};
 
 }  // namespace
 

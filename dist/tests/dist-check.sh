@@ -10,7 +10,9 @@
 #       file (appstreamcli) and manual page (mandoc), each without a warning.
 #   dist-check.sh package BUILD_DIR EXPECTED_LIST
 #       builds the .deb with CPack; its Depends must name the libraries the programs use, its
-#       files must be those of EXPECTED_LIST, and lintian must report no error.
+#       Homepage and Maintainer must be the configured DIST_URL (none when empty) and
+#       DIST_MAINTAINER, its files must be those of EXPECTED_LIST, and lintian must report no
+#       error.
 set -euo pipefail
 
 mode=$1
@@ -104,6 +106,12 @@ check_package() {
     grep -q "$lib" <<<"$depends" || fail "Depends nennt $lib nicht"
   done
   [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section ist nicht games"
+  # Homepage only with a home page configured; the maintainer as configured.
+  url=$(sed -n 's/^DIST_URL:STRING=//p' "$build/CMakeCache.txt")
+  maintainer=$(sed -n 's/^DIST_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
+  [ "$(dpkg-deb -f "$deb" Homepage)" = "$url" ] ||
+    fail "Homepage ist \"$(dpkg-deb -f "$deb" Homepage)\", nicht \"$url\""
+  [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "Maintainer ist nicht \"$maintainer\""
   dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed "s|^\./usr/||" |
     compare_list "das Paket"
   # The one warning that stays: package-section-games-but-has-usr-bin. snake and hanoi are

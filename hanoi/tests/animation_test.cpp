@@ -150,12 +150,16 @@ TEST(Animation, StoppedRunPutsTheLargestDiscOnASmallerOne) {
   EXPECT_EQ(pages().back(), "  1AB     2AC     3AB   \n     3 Z\u00fcge\nZeit (h:m:s): 0: 0: 0");
 }
 
-TEST(Animation, WindowIsOpenedForTheRunAndClosedAfterTheSummary) {
+// The window stands in front of the terminal: the summary shows in it too, above the towers,
+// until the key that goes on.
+TEST(Animation, WindowIsOpenedForTheRunAndClosedAfterTheSummaryItShowsToo) {
   ASSERT_EQ(runHanoi({"--keys", runKeys(3, "wait:7 x").c_str()}), 0);
-  const std::string log = platform::testing::textLog();
-  EXPECT_NE(log.find("open\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("close\n"), std::string::npos) << log;
-  EXPECT_LT(log.find("open\n"), log.find("close\n")) << log;
+  EXPECT_EQ(platform::testing::textLog(),
+            "open\n"
+            "text\t200\t480\t     7 Z\u00fcge\n"
+            "text\t200\t450\tZeit (h:m:s): 0: 0: 0\n"
+            "text\t200\t400\tweiter mit einer Taste\n"
+            "close\n");
   // Back in the menu after it.
   EXPECT_EQ(pages().size(), 54u);
 }
@@ -205,7 +209,8 @@ TEST(Animation, CloseButtonStopsTheRunLikeEscAndTheProgramGoesOn) {
   // The close at the summary ends its wait like a key; back in the menu, Esc ends the program.
   ASSERT_EQ(runHanoi({"--keys", runKeys(3, "wait:7 close esc x").c_str()}), 0);
   EXPECT_TRUE(Hanoi::end);
-  EXPECT_EQ(platform::testing::textLog(), "open\nclose\n");
+  const std::string log = platform::testing::textLog();
+  EXPECT_EQ(log.substr(log.size() - 6), "close\n") << log;
   EXPECT_NE(pages().back().find("Der Turm von Hanoi"), std::string::npos);
 }
 

@@ -3,7 +3,8 @@
 # keys, a listing, a listing stopped with Esc, the terminal's settings after every way out
 # (Esc in the menu, Ctrl+C, SIGTERM, SIGHUP), the 80 x 25 page after a resize and after Ctrl+Z /
 # fg, and an animated run without a display. With Xvfb, an animated run in a real window, its
-# entries wrapped at column 80, its close button, and an Esc typed behind a paste of other keys.
+# entries wrapped at column 80, its close button, an Esc typed behind a paste of other keys, and
+# the display's server ending during a run.
 # Usage: terminal_test.sh path/to/hanoi [path/to/hanoi_close_window]
 set -euo pipefail
 
@@ -88,6 +89,8 @@ expect_restored() {
     fail "$1: terminal settings differ afterwards"
     cat "$tmp/diff"
   fi
+  # The shell's prompt comes next: on a line of its own.
+  [ "$(tm display -p -t "$session" '#{cursor_x}')" = 0 ] || fail "$1: the cursor is not at the start of a line"
   echo "ok: $1 (exit status $(cat "$tmp/status"))"
 }
 
@@ -157,11 +160,30 @@ keys Escape
 expect_restored "Esc in the menu after a run without a display"
 [ "$(cat "$tmp/status")" = 0 ] || fail "exit status without a display: $(cat "$tmp/status")"
 
-# ---- The page: a terminal smaller than 80 x 25 shows one notice with the size needed; large
+# ---- The usual terminal of 80 x 24, one row short of the page: no notice, the menu and its
+# keys as on a larger one, and a listing that scrolls shows its last rows, also after a repaint.
+start
+tm resize-window -t "$session" -x 80 -y 24
+keys Right && wait_for "<    4   >"
+if screen | grep -qF "Bitte das Terminal"; then fail "a notice at 80 x 24"; fi
+[ "$(screen | head -n 1)" = "                             Der Turm von Hanoi" ] || fail "menu at 80 x 24"
+keys F1 Right Enter && wait_for "    31 Züge"
+[ "$(screen | tail -n 1)" = "Zeit (h:m:s): 0: 0: 0" ] || fail "the summary is not on the last row at 80 x 24"
+scrolled=$(screen)
+tm resize-window -t "$session" -x 100 -y 40 && sleep 0.3
+tm resize-window -t "$session" -x 80 -y 24 && sleep 0.5
+[ "$(screen)" = "$scrolled" ] || { fail "the repaint at 80 x 24 differs"; diff <(echo "$scrolled") <(screen) || true; }
+keys x && wait_for "Animation AUS"
+echo "ok: 80 x 24 shows the menu, a listing and its repaint"
+tm resize-window -t "$session" -x 100 -y 40  # the size the settings were taken at
+keys Escape
+expect_restored "Esc at 80 x 24"
+
+# ---- The page: a terminal smaller than 80 x 24 shows one notice with the size needed; large
 # enough again, it shows the page as it was.
 start
 tm resize-window -t "$session" -x 60 -y 20
-wait_for "Bitte das Terminal auf mindestens 80 × 25 Zeichen"
+wait_for "Bitte das Terminal auf mindestens 80 × 24 Zeichen"
 [ "$(screen | grep -c .)" -le 2 ] || fail "more than the notice on a small terminal"
 keys Right  # the program goes on meanwhile
 tm resize-window -t "$session" -x 100 -y 40
@@ -276,6 +298,23 @@ if [ -n "$display" ]; then
   keys Escape
   expect_restored "Esc in the menu after a stopped animated run"
 
+  # At pause 100 a move waits 10 s: Esc and the close button stop the run at once all the same.
+  for way in Esc close; do
+    start
+    for _ in $(seq 50); do keys +; done
+    wait_for "-  100   +"
+    keys Enter && sleep 1
+    started=$(date +%s%N)
+    if [ "$way" = Esc ]; then keys Escape; else DISPLAY=$display "$close_window" hanoi; fi
+    wait_for "Zeit (h:m:s):" 5
+    took=$((($(date +%s%N) - started) / 1000000))
+    ((took < 1000)) || fail "$way at pause 100 took $took ms"
+    echo "ok: $way at pause 100 stopped the run in $took ms (with tmux's own delay)"
+    keys x && wait_for "Animation  AN"
+    keys Escape
+    expect_restored "Esc in the menu after a stop at pause 100"
+  done
+
   start
   keys Enter && wait_for "  1AB   " 10
   keys C-c
@@ -285,6 +324,28 @@ if [ -n "$display" ]; then
   keys Enter && wait_for "  1AB   " 10
   kill -HUP "$(hanoi_pid)"
   expect_restored "SIGHUP during an animated run"
+
+  # The display's server ends during an animated run (a logout, a lost SSH forwarding): as
+  # after the close button the run stops with its summary, and hanoi carries on in the
+  # terminal, where it lists its runs from then on. Last: the display is gone for good.
+  start
+  for _ in $(seq 30); do keys -; done
+  wait_for "-   20   +"
+  keys Right Right Enter && wait_for "  1AB     2AC   " 10
+  "$root/scripts/xvfb-fixture.sh" stop "$tmp/x"
+  wait_for "Zeit (h:m:s):" 5
+  count=$(screen | grep -oE '^ *[0-9]+ Züge' | grep -oE '[0-9]+' || echo 0)
+  ((count >= 1 && count < 31)) || fail "the lost display did not stop the run ($count moves)"
+  hanoi_pid >/dev/null || fail "hanoi ended with its display"
+  if screen | grep -qiE 'X connection|XIO|error'; then fail "a foreign line on the terminal"; fi
+  echo "ok: the lost display stopped the run after $count moves; hanoi carries on"
+  keys x && wait_for "Animation  AN"
+  keys Enter && wait_for "Kein Grafikbildschirm: die Züge werden aufgelistet."
+  wait_for "    31 Züge"
+  keys x && wait_for "Animation  AN"
+  keys Escape
+  expect_restored "Esc in the menu after the display was lost"
+  [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after the lost display: $(cat "$tmp/status")"
 else
   echo "skipped: window checks (no Xvfb)"
 fi

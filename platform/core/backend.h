@@ -16,6 +16,7 @@ namespace platform {
 enum class WindowEvent {
   kNone,
   kClosed,  // the user closed the window (its close button, the window manager)
+  kLost,    // the display went away (its server ended); the window is gone with it
 };
 
 class WindowBackend {
@@ -29,7 +30,8 @@ class WindowBackend {
   // picture stays where it is for the whole run: the window may show it again when uncovered.
   virtual void present(const Picture& picture, const ChangedRows& changed) = 0;
   // Moves waiting window keys into `keys`; with timeoutMs > 0 waits up to that long for an
-  // event first. kClosed when the user closed the window.
+  // event first. kClosed when the user closed the window, kLost when the display went away:
+  // the window is gone, and a later open() finds no display.
   virtual WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) = 0;
   virtual void maximize() = 0;
   // Queues a short tone and returns at once; silent without sound.

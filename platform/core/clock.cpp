@@ -49,8 +49,11 @@ void PacingClock::sync() {
   if (!paced_) return;
   double real = static_cast<double>(os::monotonicNs() - originNs_);
   if (virtualNs_ - real >= kSyncNs) {
-    if (beforeSleep_) beforeSleep_();
-    os::sleepUntil(originNs_ + virtualNs());
+    if (beforeSleep_ == nullptr || beforeSleep_()) {
+      os::sleepUntil(originNs_ + virtualNs());
+    } else {
+      originNs_ -= static_cast<std::int64_t>(virtualNs_ - real);  // real time is where virtual is
+    }
   } else if (real - virtualNs_ > kMaxLagNs) {
     virtualNs_ = real;
     nextSyncNs_ = virtualNs_ + kSyncNs;

@@ -3,6 +3,7 @@
 // poll events) and the clock sleeps until real time catches up. When real time is ahead by more
 // than a tenth of a second (a stopped process, or the program waited for a key), virtual time
 // jumps forward: no long bursts; a shorter lag is made up by working on without sleeping.
+// A hook that says no to the sleep (a stop waits for no pause) drops the lead instead.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,8 @@ namespace platform {
 
 class PacingClock {
  public:
-  using Hook = void (*)();
+  // Runs before each sleep; false: no sleep, the program goes on at once.
+  using Hook = bool (*)();
 
   // paced: follow real time (window, terminal or --realtime); otherwise virtual time only.
   void reset(bool paced, double speed, Hook beforeSleep);

@@ -33,6 +33,14 @@ class KeyQueue {
     return k;
   }
   void clear() { head_ = count_ = 0; }
+  // Whether the typed (not special) key `code` waits.
+  bool holds(unsigned char code) const {
+    for (std::uint16_t i = 0; i < count_; ++i) {
+      const Key k = buffer_[(head_ + i) % buffer_.size()];
+      if (k.code == code && !k.special) return true;
+    }
+    return false;
+  }
   // Drops the keys before the first typed (not special) key `code`, which is then next; the
   // keys after it keep their order. False, with nothing dropped, when none waits.
   bool skipTo(unsigned char code) {

@@ -100,10 +100,13 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv,
                shown(value) + ".";
     } else if (option == "--speed") {
       if (!needValue()) return missing();
+      // A decimal comma as in the message (and in German texts), or a point.
+      std::string number = value;
+      std::replace(number.begin(), number.end(), ',', '.');
       char* end = nullptr;
-      double speed = std::strtod(value.c_str(), &end);
-      if (value.empty() || *end != 0 || !(speed > 0) || speed > 1e9)
-        return "--speed erwartet eine Zahl gr\u00F6\u00DFer als 0, nicht " + shown(value) + ".";
+      const double speed = std::strtod(number.c_str(), &end);
+      if (number.empty() || *end != 0 || !(speed >= kMinSpeed && speed <= kMaxSpeed))
+        return "--speed erwartet eine Zahl von 0,001 bis 1000000, nicht " + shown(value) + ".";
       out.speed = speed;
     } else {
       return "Unbekannte Option " + shown(option) + " (--help zeigt alle Optionen).";

@@ -20,13 +20,17 @@ struct Options {
   bool headless() const { return backends == "--headless"; }
   bool realtime = false;
   bool mute = false;
-  double speed = 1.0;
+  double speed = 1.0;               // kMinSpeed to kMaxSpeed
   std::optional<int> clockSeconds;  // --clock, seconds since midnight
   std::vector<ScriptItem> script;   // the key script, from --keys or --keys-file, parsed
   bool haveKeys = false;
   std::string screenshot;
   std::string textLog;
 };
+
+// --speed: how many times faster than real time the program paces, both limits included.
+inline constexpr double kMinSpeed = 0.001;
+inline constexpr double kMaxSpeed = 1'000'000;
 
 // Parses argv[1..]; `backendSwitches` are the switches that pick backends (the backend
 // table's). On a bad command line returns the German message (one line, without the program

@@ -51,23 +51,16 @@ bool encode(Target& target) {
 
 bool writeScreenshot(const std::string& path) {
   Runtime& rt = runtime();
-  Target target{std::fopen(path.c_str(), "wb")};
+  // A cut-off picture is no picture: until it is whole, the old file stays.
+  Target target{os::beginWrite(path, os::OnSignal::kRemove)};
   bool ok = false;
   if (!target.file) {
     target.errnum = errno;
+  } else if (encode(target)) {
+    target.errnum = os::commitWrite(target.file);
+    ok = target.errnum == 0;
   } else {
-    ok = encode(target);
-    if (std::fflush(target.file) != 0 && ok) {
-      ok = false;
-      target.errnum = errno;
-    }
-    const bool regular = os::writesRegularFile(target.file);
-    if (std::fclose(target.file) != 0 && ok) {
-      ok = false;
-      target.errnum = errno;
-    }
-    // A cut-off picture is no picture: it goes (a device such as /dev/full stays, of course).
-    if (!ok && regular) std::remove(path.c_str());
+    os::abandonWrite(target.file);
   }
   if (!ok) {
     rt.outputFailed = true;

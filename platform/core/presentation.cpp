@@ -163,8 +163,8 @@ void drawHeld(const Picture& picture, Picture& out) {
     Pixel* to = out.row(y);
     for (int x = 0; x < kWidth; ++x) to[x] = (from[x] >> 1) & 0x7F7F7F;
   }
-  // "Angehalten" at twice the font's size on a black band across the middle.
-  constexpr std::string_view kText = "Angehalten";
+  // The caption at twice the font's size on a black band across the middle (Windows-1252).
+  constexpr std::string_view kText = "Angehalten \x96 weiter mit einer Taste";
   constexpr int kScale = 2;
   constexpr int textWidth = static_cast<int>(kText.size()) * kGlyphWidth * kScale;
   constexpr int left = (kWidth - textWidth) / 2;

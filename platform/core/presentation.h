@@ -62,8 +62,9 @@ class SharpScaler {
   int nextSlot_ = 0;
 };
 
-// The held look of a picture (the program is stopped while its window is away): dimmed, with
-// "Angehalten" in the middle. Writes into `out`; `picture` stays as it is.
+// The held look of a picture (the program is stopped while its window is away, until a key):
+// dimmed, with "Angehalten – weiter mit einer Taste" in the middle. Writes into `out`;
+// `picture` stays as it is.
 void drawHeld(const Picture& picture, Picture& out);
 
 }  // namespace platform

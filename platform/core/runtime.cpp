@@ -35,19 +35,45 @@ bool pollConsole(int timeoutMs, bool waiting) {
   return open;
 }
 
-// Window events: keys, the close button, and whether a program that has only the window is
-// held because the user put the window away.
-void pollWindow(int timeoutMs) {
+// Where the program has its console too, it goes on there as after a close; a program that has
+// only the window cannot.
+void windowLost() {
   Runtime& rt = runtime();
-  if (rt.window->pollEvents(rt.keys, timeoutMs) == WindowEvent::kClosed) {
+  if (rt.consoleStarted) {
     windowClosedByUser();
     return;
   }
-  const bool held = !rt.consoleStarted && rt.window->away();
-  if (held != rt.held) {
-    rt.held = held;
-    rt.window->showHeld(held);
+  rt.windowOpen = false;  // nothing of it is left to close
+  std::fprintf(stderr, "%s: Die Verbindung zum Grafikbildschirm ging verloren.\n",
+               rt.programName.c_str());
+  endProgram(kExitFailed);
+}
+
+// Window events: keys, the close button, and whether a program that has only the window is
+// held: from when the user puts the window away until a key is pressed in it when it is back,
+// so that a game does not go on before the player's hands are on the keys. That key only ends
+// the hold.
+void pollWindow(int timeoutMs) {
+  Runtime& rt = runtime();
+  switch (rt.window->pollEvents(rt.held ? rt.heldKeys : rt.keys, timeoutMs)) {
+    case WindowEvent::kClosed:
+      windowClosedByUser();
+      return;
+    case WindowEvent::kLost:
+      windowLost();
+      return;
+    case WindowEvent::kNone:
+      break;
   }
+  const bool away = !rt.consoleStarted && rt.window->away();
+  if (away && !rt.held) {
+    rt.held = true;
+    rt.window->showHeld(true);
+  } else if (rt.held && !away && !rt.heldKeys.empty()) {
+    rt.held = false;
+    rt.window->showHeld(false);
+  }
+  rt.heldKeys.clear();
 }
 
 // Moves waiting keys of the window and the console into the queue.
@@ -156,8 +182,10 @@ Key scriptReadKey() {
   }
 }
 
-// Called by the pacing clock before it sleeps.
-void beforePacingSleep() {
+// Called by the pacing clock before it sleeps. A program's pause is paced work (a loop of
+// square roots), and it looks at the keys only after it: while an Esc (also the close button's)
+// waits, the work runs without sleeps, so that a stop never waits out a pause.
+bool beforePacingSleep() {
   Runtime& rt = runtime();
   std::int64_t now = os::monotonicNs();
   rt.lastPumpNs = now;
@@ -165,12 +193,17 @@ void beforePacingSleep() {
   frameWork(now);
   if (rt.windowOpen || rt.consoleStarted) pump(0, false);
   waitWhileHeld();
+  return !rt.keys.holds(key::kEsc);
 }
 
-// After each log line: the first failure is kept, and the log takes nothing more.
+// After each log line. On the first failure the log is given up at once, so that a signal that
+// ends the run later does not put the cut log in place of the old file; the end reports it.
 void noteLogError() {
   Runtime& rt = runtime();
-  if (std::ferror(rt.textLog)) rt.textLogError = errno != 0 ? errno : EIO;
+  if (!std::ferror(rt.textLog)) return;
+  rt.textLogError = errno != 0 ? errno : EIO;
+  os::abandonWrite(rt.textLog);
+  rt.textLog = nullptr;
 }
 
 }  // namespace
@@ -223,14 +256,14 @@ void windowClosedByUser() {
 
 void logEvent(const char* event) {
   Runtime& rt = runtime();
-  if (!rt.textLog || rt.textLogError) return;
+  if (!rt.textLog) return;
   std::fprintf(rt.textLog, "%s\n", event);
   noteLogError();
 }
 
 void logText(int x, int y, const char* text, std::size_t n) {
   Runtime& rt = runtime();
-  if (!rt.textLog || rt.textLogError) return;
+  if (!rt.textLog) return;
   std::fprintf(rt.textLog, "text\t%d\t%d\t", x, y);
   Utf8Writer<256> utf8;
   auto toLog = [&rt](const char* bytes, std::size_t length) {
@@ -261,10 +294,10 @@ void checkConsoleOutput(bool mayEnd) {
 
 void closeTextLog() {
   Runtime& rt = runtime();
-  if (!rt.textLog) return;
-  if (!rt.textLogError) noteLogError();
-  if (std::fclose(rt.textLog) != 0 && !rt.textLogError) rt.textLogError = errno;
-  rt.textLog = nullptr;
+  if (rt.textLog) {
+    rt.textLogError = os::commitWrite(rt.textLog);
+    rt.textLog = nullptr;
+  }
   if (rt.textLogError) {
     rt.outputFailed = true;
     std::fprintf(stderr, "%s: Das Textprotokoll %s lie\u00DF sich nicht schreiben: %s.\n",

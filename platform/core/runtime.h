@@ -41,7 +41,11 @@ struct Runtime {
 
   std::unique_ptr<WindowBackend> window;
   bool windowOpen = false;
-  bool held = false;  // a program that has only the window, while the window is away
+  // A program that has only the window is held from when its window goes away until a key is
+  // pressed in it after it is back; the keys meanwhile (that one too) go to heldKeys and are
+  // dropped.
+  bool held = false;
+  KeyQueue heldKeys;
   std::unique_ptr<ConsoleBackend> console;
   bool consoleStarted = false;
   // The room of consoleGather (console_gather.h), from the console's start.
@@ -59,9 +63,10 @@ struct Runtime {
   int pollStride = 1;
   int pollsUntilLook = 1;
 
-  std::FILE* textLog = nullptr;  // line-buffered: complete up to the last event, even when a
-                                 // signal ends the run
-  int textLogError = 0;          // errno of its first failed write; nothing is written after it
+  // Line-buffered: complete up to the last event, also when a signal ends the run (os.h,
+  // beginWrite). Null again after its first failed write, whose errno is kept for the report.
+  std::FILE* textLog = nullptr;
+  int textLogError = 0;
 
   // A file the user asked for could not be written (reported on stderr): the exit status is 1.
   bool outputFailed = false;
@@ -127,7 +132,7 @@ inline ConsoleBackend& console() {
 // when the reader of a pipe has gone); without, only the exit status is set.
 void checkConsoleOutput(bool mayEnd);
 
-// Closes the text log and reports a failed write to it; at the end of a run.
+// Puts the text log in place and reports a failed write to it; at the end of a run.
 void closeTextLog();
 
 // Shows the picture now if it changed (before a wait).

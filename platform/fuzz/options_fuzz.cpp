@@ -1,7 +1,6 @@
 // options_fuzz.cpp - the command line parser on any arguments (the input split at 0 bytes).
 // A refused command line gives one readable German line; a switch given a value ("--mute=no")
 // is always refused; an accepted one has sound values.
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   fuzz::check(!switchWithValue, "a switch took a value");
-  fuzz::check(std::isfinite(options.speed) && options.speed > 0, "bad speed");
+  fuzz::check(options.speed >= platform::kMinSpeed && options.speed <= platform::kMaxSpeed,
+              "bad speed");
   if (options.clockSeconds)
     fuzz::check(*options.clockSeconds >= 0 && *options.clockSeconds < 86400, "bad clock");
   if (options.haveKeys) fuzz::check(options.headless(), "keys without --headless");

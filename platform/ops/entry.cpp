@@ -35,19 +35,31 @@ void printHelp(const std::string& name) {
       "  --text-log DATEI       Texte und Ereignisse des Fensters mitschreiben\n"
       "  --clock HH:MM:SS       Uhrzeit beim Start\n"
       "  --realtime             auch mit --headless im echten Zeitma\u00DF laufen\n"
-      "  --speed F              F-mal schneller laufen (F > 0)\n"
+      "  --speed F              F-mal schneller laufen (F von 0,001 bis 1000000)\n"
       "  --mute                 ohne Ton\n"
       "  --help                 diese Hilfe zeigen\n"
       "  --version              die Version zeigen\n"
       "\n"
-      "Tastenskript: enter esc bs tab space pgup pgdn end home left up right down f1 f2,\n"
-      "ein einzelnes Zeichen (5 + - a), text:ZEICHEN, code:N, wait:N (die n\u00E4chsten N\n"
-      "Tastenabfragen melden keine Taste), shot:DATEI.png (Bildschirmfoto bei der n\u00E4chsten\n"
-      "Tastenabfrage), close (das Grafikfenster wird geschlossen). Der Lauf endet, wenn das\n"
-      "Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n"
-      "\n"
-      "Exit-Status: 0 normales Ende, 1 kein Bildschirm oder eine Ausgabe lie\u00DF sich nicht\n"
-      "schreiben, 2 falsche Befehlszeile.\n");
+      "Tastenskript: enter esc bs tab space pgup pgdn end home left up right down f1\n"
+      "f2, ein einzelnes Zeichen (5 + - a), text:ZEICHEN, code:N, wait:N (die n\u00E4chsten\n"
+      "N Tastenabfragen melden keine Taste), shot:DATEI.png (Bildschirmfoto bei der\n"
+      "n\u00E4chsten Tastenabfrage), close (das Grafikfenster wird geschlossen). Der Lauf\n"
+      "endet, wenn das Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n"
+      "\n");
+#ifdef _WIN32
+  // Windows ends a program on Ctrl+C and on the console's close button with a status of its
+  // own (STATUS_CONTROL_C_EXIT); there are no signals from outside.
+  std::printf(
+      "Exit-Status: 0 normales Ende; 1 kein Grafikbildschirm oder eine Ausgabe lie\u00DF\n"
+      "sich nicht schreiben; 2 falsche Befehlszeile; 0xC000013A beendet durch Strg+C\n"
+      "oder das Schlie\u00DFen des Konsolenfensters.\n");
+#else
+  std::printf(
+      "Exit-Status: 0 normales Ende; 1 kein Grafikbildschirm (auch: die Verbindung ging\n"
+      "verloren) oder eine Ausgabe lie\u00DF sich nicht schreiben; 2 falsche Befehlszeile;\n"
+      "128 + N beendet durch das Signal N (130 Strg+C, 129 Terminal geschlossen,\n"
+      "143 SIGTERM).\n");
+#endif
 }
 
 // The window and the console from the first backends in the table that offer them for this
@@ -121,7 +133,7 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
     return 0;
   }
   if (!o.textLog.empty()) {
-    rt.textLog = std::fopen(o.textLog.c_str(), "wb");
+    rt.textLog = platform::os::beginWrite(o.textLog, platform::os::OnSignal::kKeep);
     if (!rt.textLog) {
       std::fprintf(stderr, "%s: --text-log: In %s kann nicht geschrieben werden (%s).\n",
                    rt.programName.c_str(), platform::shown(o.textLog).c_str(),
@@ -129,7 +141,7 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
       rt.exitStatus = platform::kExitUsage;
       return 0;
     }
-    // Line by line: a run ended by a signal leaves every event up to then in the file.
+    // Line by line: a run ended by a signal puts the log in place with every event up to then.
     // Windows' C library has no line buffering (it buffers _IOLBF fully, and refuses a size
     // of 0), so there each event goes out as it is written.
 #ifdef _WIN32

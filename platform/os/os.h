@@ -1,5 +1,6 @@
 // os.h - what the portable layers (core, headless backend, operations) need from the operating
-// system, and nothing more: time and sleeping, the standard streams, files.
+// system, and nothing more: time and sleeping, the standard streams, files, the signals that end
+// the process.
 //
 // One implementation per system, in a folder of its own beside this header: posix/ (Linux, and
 // the browser through Emscripten's POSIX layer) and win32/ (Windows). A port to another system
@@ -36,8 +37,8 @@ std::string standardOutputName();
 
 // ---- Files ----------------------------------------------------------------------------------
 
-// 0 when a file could be written at `path` (no folder there, and its folder exists and is
-// writable), else the errno that says why not.
+// 0 when a file could be written at `path` as beginWrite writes it (no folder there, the file
+// writable if it exists, and for a regular file its folder too), else the errno that says why not.
 int writeProblem(const std::string& path);
 
 // Reads a regular file of at most `limit` bytes into `text`. Returns 0, an errno, or one of:
@@ -45,7 +46,37 @@ inline constexpr int kNotRegularFile = -1;  // a FIFO, a device: never waited fo
 inline constexpr int kFileTooLarge = -2;    // more than `limit` bytes, also when it grows
 int readRegularFile(const std::string& path, std::size_t limit, std::string& text);
 
-// Whether an open stream writes to a regular file (not a device such as /dev/full).
-bool writesRegularFile(std::FILE* stream);
+// ---- Writing a file whole -------------------------------------------------------------------
+//
+// A file the user asked for (a screenshot, the text log) is written to a temporary file in the
+// same folder and renamed into place only when it is complete and on the disk: a write that
+// fails leaves the old file as it was, and no temporary file behind. A link at the path is
+// followed: the file it points to is replaced, the link stays. The new file keeps the old one's
+// permission bits (a new file gets those of any new file). A path that is not a regular file
+// (/dev/stdout, /dev/null, a FIFO) is written directly: a device cannot be replaced.
+//
+// When a signal ends the process (see atEndSignal) a file begun with kKeep goes into place as
+// far as it was written; any other is removed. SIGXFSZ (a write beyond the file size limit)
+// removes every one: the file is cut.
+enum class OnSignal { kRemove, kKeep };
+
+// A stream that writes `path`; nullptr with errno set when it cannot be opened. At most a few
+// at a time (a screenshot while the text log is open).
+std::FILE* beginWrite(const std::string& path, OnSignal onSignal);
+// Flushes and closes the stream and puts the file in its place: 0, or the errno of the first
+// failure (a stream with a failed write counts as one), which leaves the old file untouched.
+// A stream that beginWrite did not open is only closed.
+int commitWrite(std::FILE* stream);
+// Closes the stream and throws away what was written; the old file stays as it was.
+void abandonWrite(std::FILE* stream);
+
+// ---- Signals that end the process -----------------------------------------------------------
+
+// `cleanup` runs when SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+// SIGXCPU or SIGXFSZ ends the process; then the signal ends it with its default action, so the
+// process ends as killed by it (status 128 + signal). Only signals whose disposition is the
+// default at the first call are taken: an ignored signal stays ignored, and one with a handler
+// belongs to its owner. Pre: `cleanup` is async-signal-safe; at most four are registered.
+void atEndSignal(void (*cleanup)(int signal));
 
 }  // namespace platform::os

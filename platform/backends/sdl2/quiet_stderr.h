@@ -1,7 +1,7 @@
 // quiet_stderr.h - sends this process's stderr to /dev/null for the lifetime of a scope.
 //
-// Libraries that SDL tries on its way to finding no sound card or no display (ALSA, libwayland)
-// print their complaints there; the program says what matters itself, once, in German.
+// Libraries that SDL tries on its way to a sound card or a display (ALSA, libwayland) print
+// their complaints there, in English; the program says what matters itself, once, in German.
 #pragma once
 
 #include <fcntl.h>

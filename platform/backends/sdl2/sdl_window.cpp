@@ -23,11 +23,11 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backends/sdl2/compose_table.h"
+#include "platform/backends/sdl2/display_watch.h"
 #include "platform/backends/sdl2/quiet_stderr.h"
 #include "platform/backends/sdl2/sdl2.h"
 #include "platform/backends/sdl2/sdl_api.h"
@@ -71,6 +71,7 @@ class SdlWindow final : public WindowBackend {
   explicit SdlWindow(bool mute) : beeper_(mute) {}
   ~SdlWindow() override {
     beeper_.stop();  // its thread uses SDL: it ends before SDL is shut down
+    if (displayLost_) return;
     destroy();
     if (videoReady_) {
       std::lock_guard init(sdl::initLock());
@@ -100,9 +101,11 @@ class SdlWindow final : public WindowBackend {
   void draw();
   void toggleFullscreen();
   WindowEvent handle(const SDL_Event& event, KeyQueue& keys);
+  WindowEvent letGoOfLostDisplay();
 
   sdl::Beeper beeper_;
   bool videoReady_ = false;
+  bool displayLost_ = false;  // the display's server went during the run: no window any more
   SDL_Window* window_ = nullptr;
   // Drawn into the window's framebuffer; otherwise through renderer_ and texture_.
   bool direct_ = false;
@@ -129,6 +132,7 @@ class SdlWindow final : public WindowBackend {
   bool minimised_ = false;
   bool unfocused_ = false;
   bool held_ = false;
+  bool maximisedBeforeFullscreen_ = false;
   std::unique_ptr<Picture> heldLook_;  // the dimmed copy shown while held, made at the first hold
   int eventFd_ = -1;                   // the display connection, where SDL can tell it
   // Whether this window talked to the display since SDL last pumped its events: the answers
@@ -141,6 +145,7 @@ class SdlWindow final : public WindowBackend {
 // opens and closes its window many times (hanoi, once per animated run) does not reconnect to
 // the display each time.
 bool SdlWindow::initVideo() {
+  if (displayLost_) return false;
   if (videoReady_) return true;
   prepareEnvironment();
   // Without the library there is no window, as without a display.
@@ -164,8 +169,10 @@ bool SdlWindow::initVideo() {
   sdl::api().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   {
-    std::optional<sdl::QuietStderr> quiet;  // libwayland's complaint about a missing session
-    if (!chosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) quiet.emplace();
+    // What the display libraries say on the way (libwayland's "XDG_RUNTIME_DIR is invalid"
+    // when the X display does not answer) is English and not ours: the program says what
+    // matters, in German.
+    sdl::QuietStderr quiet;
     videoReady_ = sdl::api().InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   // Without a display SDL falls back to drivers that draw into memory only. A window nobody
@@ -239,8 +246,10 @@ bool SdlWindow::createWindow(const char* title) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
-  if (sdl::api().GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+  if (sdl::api().GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11) {
     eventFd_ = ConnectionNumber(wm.info.x11.display);
+    sdl::watchDisplay(wm.info.x11.display);
+  }
 #endif
   return true;
 }
@@ -395,10 +404,18 @@ void SdlWindow::showHeld(bool held) {
   draw();
 }
 
+// Out of fullscreen the window is as it was before: SDL brings back its size, but not that it
+// was maximised.
 void SdlWindow::toggleFullscreen() {
   spoke_ = true;
-  const bool full = (sdl::api().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  sdl::api().SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const Uint32 flags = sdl::api().GetWindowFlags(window_);
+  if ((flags & SDL_WINDOW_FULLSCREEN) != 0) {
+    sdl::api().SetWindowFullscreen(window_, 0);
+    if (maximisedBeforeFullscreen_) sdl::api().MaximizeWindow(window_);
+  } else {
+    maximisedBeforeFullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    sdl::api().SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
 }
 
 // Events after a close are left for the next poll: the caller acts on the close first.
@@ -410,8 +427,12 @@ void SdlWindow::toggleFullscreen() {
 // pump asks once: SDL_PollEvent would pump again for every event.
 WindowEvent SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
   SDL_Event event;
+  if (displayLost_) return WindowEvent::kNone;
+  if (sdl::displayLost()) return letGoOfLostDisplay();
   if (timeoutMs > 0) {
-    if (sdl::api().WaitEventTimeout(&event, timeoutMs) == 0) return WindowEvent::kNone;
+    const bool got = sdl::api().WaitEventTimeout(&event, timeoutMs) != 0;
+    if (sdl::displayLost()) return letGoOfLostDisplay();
+    if (!got) return WindowEvent::kNone;
     if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
   constexpr Uint64 kPumpAnywayMs = 16;
@@ -423,10 +444,24 @@ WindowEvent SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
   spoke_ = false;
   pumpedMs_ = now;
   sdl::api().PumpEvents();
+  if (sdl::displayLost()) return letGoOfLostDisplay();
   while (sdl::api().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
   return WindowEvent::kNone;
+}
+
+// The window is forgotten, not destroyed: SDL would wait for the dead display to confirm that
+// the window went, and would wait for ever. So SDL's video stays as it is for the rest of the
+// run, and there is no window any more.
+WindowEvent SdlWindow::letGoOfLostDisplay() {
+  window_ = nullptr;
+  renderer_ = nullptr;
+  texture_ = nullptr;
+  shown_ = nullptr;
+  eventFd_ = -1;
+  displayLost_ = true;
+  return WindowEvent::kLost;
 }
 
 WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {

@@ -10,12 +10,11 @@
 #include <cstdlib>
 
 #include "platform/backends/terminal/screen_signals.h"
+#include "platform/os/os.h"
 
 namespace platform {
 namespace {
 
-constexpr std::array kEndSignals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
-                                    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
 constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 // Set before the handlers are installed; read by them.
@@ -23,6 +22,8 @@ int g_fd = -1;
 termios g_found{};
 termios g_raw{};
 volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_midLine = 0;
+volatile sig_atomic_t g_outputFd = -1;
 
 std::array<struct sigaction, NSIG> g_previous{};
 std::array<bool, NSIG> g_installed{};
@@ -66,13 +67,24 @@ void endByDefault(int sig) {
   raise(sig);
 }
 
-void onEndSignal(int sig) {
+// A signal may have made the terminal drop output that was still on its way (Ctrl+C does), so
+// the cursor may stand after text whatever was noted: a line is ended whenever there was output.
+void endLineOnSignal() {
+  g_midLine = g_outputFd >= 0 ? 1 : 0;
+  endCursorLine();
+}
+
+// Called by the os layer's handler of the signals that end the process (os::atEndSignal): it
+// has the one handler for them, which also puts the files being written in order.
+void restoreOnEndSignal(int) {
+  if (!g_active) return;
   setTerminal(g_found);
-  endByDefault(sig);
+  endLineOnSignal();
 }
 
 void onFault(int sig, siginfo_t* info, void* context) {
   setTerminal(g_found);
+  endLineOnSignal();
   const struct sigaction& before = g_previous[sig];
   if ((before.sa_flags & SA_SIGINFO) != 0) {
     if (before.sa_sigaction != nullptr) before.sa_sigaction(sig, info, context);
@@ -106,7 +118,7 @@ void onSuspend(int sig) {
 
 bool isOurs(const struct sigaction& a) {
   if ((a.sa_flags & SA_SIGINFO) != 0) return a.sa_sigaction == onFault;
-  return a.sa_handler == onEndSignal || a.sa_handler == onSuspend || a.sa_handler == onContinue;
+  return a.sa_handler == onSuspend || a.sa_handler == onContinue;
 }
 
 // Replaces the default disposition of `sig`, or (overHandler) any but "ignored".
@@ -121,11 +133,11 @@ void install(int sig, const struct sigaction& action, bool overHandler) {
 }
 
 void installHandlers() {
+  static const bool endSignalsTaken = (os::atEndSignal(restoreOnEndSignal), true);
+  (void)endSignalsTaken;
   struct sigaction a {};
   sigemptyset(&a.sa_mask);
   a.sa_flags = SA_RESTART;
-  a.sa_handler = onEndSignal;
-  for (int sig : kEndSignals) install(sig, a, false);
   a.sa_handler = onSuspend;
   install(SIGTSTP, a, false);
   a.sa_handler = onContinue;
@@ -186,6 +198,20 @@ bool enterRawMode(int fd) {
   }
   if (result != 0) leaveRawMode();
   return result == 0;
+}
+
+void noteCursorMidLine(int fd, bool midLine) {
+  g_outputFd = fd;
+  g_midLine = midLine ? 1 : 0;
+}
+
+void endCursorLine() {
+  if (!g_midLine) return;
+  g_midLine = 0;
+  const int savedErrno = errno;
+  const ssize_t written = ::write(g_outputFd, "\r\n", 2);
+  (void)written;  // on the way out: nothing left to tell
+  errno = savedErrno;
 }
 
 void leaveRawMode() {

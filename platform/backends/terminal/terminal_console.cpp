@@ -59,6 +59,7 @@ class TerminalConsole final : public ConsoleBackend {
 
   void stop() override {
     flush();
+    endCursorLine();
     if (rawMode_) leaveRawMode();
     rawMode_ = false;
     if (watching_) unwatchScreen();
@@ -96,6 +97,7 @@ class TerminalConsole final : public ConsoleBackend {
 
  private:
   static constexpr std::string_view kClear = "\x1b[H\x1b[2J";
+  static constexpr int kFewestRows = ConsolePage::kRows - 1;
 
   struct Sink {
     TerminalConsole* console;
@@ -108,7 +110,7 @@ class TerminalConsole final : public ConsoleBackend {
   void deliverStaged(KeyQueue& keys);
   bool tooSmall(winsize* size = nullptr) const;
   void fitScreen();
-  void repaint();
+  void repaint(int screenRows);
 
   const int inputFd_;
   const int outputFd_;
@@ -131,14 +133,18 @@ class TerminalConsole final : public ConsoleBackend {
   bool tooSmall_ = false;  // the notice stands on the screen instead of the page
 };
 
-// True when the terminal has fewer than 80 columns or 25 rows. A terminal that does not say its
-// size (0 x 0, as a new pseudo-terminal) counts as large enough.
+// True when the terminal has fewer than 80 columns or 24 rows. A terminal that does not say its
+// size (0 x 0, as a new pseudo-terminal) counts as large enough. One row short of the page
+// (the usual 80 x 24) is enough: it shows the page without the row that is not in use (see
+// repaint()).
 bool TerminalConsole::tooSmall(winsize* size) const {
   winsize found{};
-  if (ioctl(outputFd_, TIOCGWINSZ, &found) != 0 || found.ws_col == 0 || found.ws_row == 0)
+  if (ioctl(outputFd_, TIOCGWINSZ, &found) != 0 || found.ws_col == 0 || found.ws_row == 0) {
+    if (size != nullptr) *size = winsize{};
     return false;
+  }
   if (size != nullptr) *size = found;
-  return found.ws_col < ConsolePage::kColumns || found.ws_row < ConsolePage::kRows;
+  return found.ws_col < ConsolePage::kColumns || found.ws_row < kFewestRows;
 }
 
 // Draws the page anew, or the notice when the terminal is too small for it. Only in the
@@ -151,39 +157,47 @@ void TerminalConsole::fitScreen() {
   output_.drain(sink());  // what is still pending is on the page as well
   tooSmall_ = small;
   if (!small) {
-    repaint();
+    repaint(size.ws_row);
     return;
   }
   char notice[160];
-  const int n = std::snprintf(notice, sizeof notice,
-                              "%s"
-                              "Bitte das Terminal auf mindestens %d \xD7 %d Zeichen vergr\xF6\xDF"
-                              "ern (jetzt %d \xD7 %d).",
-                              kClear.data(), ConsolePage::kColumns, ConsolePage::kRows, size.ws_col,
-                              size.ws_row);
+  const int n =
+      std::snprintf(notice, sizeof notice,
+                    "%s"
+                    "Bitte das Terminal auf mindestens %d \xD7 %d Zeichen vergr\xF6\xDF"
+                    "ern (jetzt %d \xD7 %d).",
+                    kClear.data(), ConsolePage::kColumns, kFewestRows, size.ws_col, size.ws_row);
   output_.write(notice, static_cast<std::size_t>(std::clamp(n, 0, 159)), sink());
   output_.drain(sink());
 }
 
-// Each row without its trailing blanks, then the cursor where the page has it.
-void TerminalConsole::repaint() {
+// Each row without its trailing blanks, then the cursor where the page has it. A terminal of 24
+// rows shows the page as the text on its way shows it: from the top, until the cursor reaches
+// the last row and the terminal scrolls by one (the cursor goes up only with a clear).
+void TerminalConsole::repaint(int screenRows) {
+  const int skipped = screenRows > 0 && screenRows < ConsolePage::kRows &&
+                              page_.cursorRow() == ConsolePage::kRows - 1
+                          ? 1
+                          : 0;
   emit(kClear);
   char move[32];
-  for (int r = 0; r < ConsolePage::kRows; ++r) {
+  for (int r = skipped; r < ConsolePage::kRows; ++r) {
     std::string_view row = page_.row(r);
     const auto end = row.find_last_not_of(' ');
     if (end == std::string_view::npos) continue;
-    emit({move, static_cast<std::size_t>(std::snprintf(move, sizeof move, "\x1b[%d;1H", r + 1))});
+    emit({move, static_cast<std::size_t>(
+                    std::snprintf(move, sizeof move, "\x1b[%d;1H", r - skipped + 1))});
     output_.write(row.data(), end + 1, sink());
   }
   const int column = std::min(page_.cursorColumn(), ConsolePage::kColumns - 1);
-  emit({move, static_cast<std::size_t>(std::snprintf(move, sizeof move, "\x1b[%d;%dH",
-                                                     page_.cursorRow() + 1, column + 1))});
+  emit({move, static_cast<std::size_t>(std::snprintf(
+                  move, sizeof move, "\x1b[%d;%dH", page_.cursorRow() - skipped + 1, column + 1))});
   output_.drain(sink());
 }
 
 // A closed pipe, a full disk or a hung-up terminal takes nothing more: what is left is dropped,
 // and the runtime hears of it through writeError().
+// The page has taken the text before it is written: its cursor is where the terminal's will be.
 void TerminalConsole::writeOut(const char* bytes, std::size_t length) {
   std::size_t done = 0;
   while (done < length && writeError_ == 0) {
@@ -197,6 +211,8 @@ void TerminalConsole::writeOut(const char* bytes, std::size_t length) {
       writeError_ = n == 0 ? EIO : errno;
     }
   }
+  if (outputIsTerminal_ && writeError_ == 0)
+    noteCursorMidLine(outputFd_, page_.cursorColumn() != 0);
 }
 
 // Without a wait the input is looked at no more than once per millisecond, so that a poll

@@ -22,8 +22,8 @@ EM_JS(int, pageTakeKey, (char* name, int capacity), {
   stringToUTF8(key, name, capacity);
   return 0;
 });
-EM_JS(int, pageKeyWaiting, (), { return Module.shell.keyWaiting() ? 1 : 0; });
-EM_ASYNC_JS(void, pageWaitForKey, (int timeoutMs), { await Module.shell.waitForKey(timeoutMs); });
+EM_ASYNC_JS(void, pageWaitForNews, (), { await Module.shell.waitForNews(); });
+EM_ASYNC_JS(void, pageGiveBack, (), { await Module.shell.giveBack(); });
 EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, pageShowHeld, (int held), { Module.shell.showHeld(held !== 0); });
 // clang-format on
@@ -50,11 +50,11 @@ void programEnded(int status) {
 int takeKey(char* name, int capacity) {
   return pageTakeKey(name, capacity);
 }
-bool keyWaiting() {
-  return pageKeyWaiting() != 0;
+void waitForNews() {
+  pageWaitForNews();
 }
-void waitForKey(int timeoutMs) {
-  pageWaitForKey(timeoutMs);
+void giveBack() {
+  pageGiveBack();
 }
 bool hidden() {
   return pageHidden() != 0;

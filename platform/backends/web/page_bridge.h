@@ -1,6 +1,7 @@
 // page_bridge.h - what the backend asks of the page (shell.js, as Module.shell). Each call is
 // a plain JavaScript call but for the two waits, which suspend the program (ASYNCIFY) and
-// hand the page back to the browser until they are over.
+// hand the page back to the browser until they are over. Neither returns before the browser
+// has run: a wait that ended at once would let a loop around it hold the page for good.
 #pragma once
 
 #include <cstddef>
@@ -22,10 +23,11 @@ void programEnded(int status);
 // The next key the page holds: -1 for none; 0 for a named key, whose name (UTF-8, ending in a
 // 0 byte) goes into `name`; otherwise the code point of the typed character.
 int takeKey(char* name, int capacity);
-bool keyWaiting();
-// Suspends until a key arrives, the page is hidden or shown, or timeoutMs have passed
-// (timeoutMs < 0: no timeout).
-void waitForKey(int timeoutMs);
+// Suspends until a key arrives or the page is hidden or shown, from the call on: keys that
+// already wait do not end it.
+void waitForNews();
+// Suspends for one turn of the browser's event loop: it may draw and hand out events.
+void giveBack();
 
 // True while the page is hidden (another tab, a minimised browser).
 bool hidden();

@@ -11,8 +11,10 @@
 //
 // Keys from a console: key events (ReadConsoleInputW), without line input or echo from start()
 // to stop(). Ctrl+C and the console window's close button end the program as usual; the
-// console's modes are restored on that way out too (a handler of console control events), as
-// on every other. Keys from a pipe or file: its characters, Enter for a line end.
+// console's modes are restored on that way out too (through the os layer's handler of the
+// events that end the process, os::atEndSignal), as on every other. Each way out first ends the
+// line the cursor stands on, if it stands after text, so that the shell's prompt starts on a
+// line of its own. Keys from a pipe or file: its characters, Enter for a line end.
 #include <windows.h>
 
 #include <algorithm>
@@ -32,19 +34,22 @@
 #include "platform/core/console_page.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/utf8.h"
+#include "platform/os/os.h"
 
 namespace platform {
 namespace {
 
 constexpr std::size_t kOutputSize = 65536;
 
-// The console modes to give back, for the control handler (which runs on a thread of its own).
+// The console modes to give back, also from the control handler (which runs on a thread of its
+// own), and whether the cursor stands after text on its line.
 struct SavedModes {
   HANDLE input = nullptr;
   HANDLE output = nullptr;
   DWORD inputMode = 0;
   DWORD outputMode = 0;
   std::atomic<bool> changed{false};
+  std::atomic<bool> midLine{false};
 };
 SavedModes g_saved;
 
@@ -54,11 +59,17 @@ void restoreModes() {
   if (g_saved.output != nullptr) SetConsoleMode(g_saved.output, g_saved.outputMode);
 }
 
-// Ctrl+C, Ctrl+Break, the console window closed, logoff, shutdown: the modes go back, then the
-// next handler (Windows' own) ends the process.
-BOOL WINAPI onConsoleControl(DWORD) {
+void endCursorLine() {
+  if (!g_saved.midLine.exchange(false) || g_saved.output == nullptr) return;
+  DWORD done = 0;
+  WriteConsoleW(g_saved.output, L"\r\n", 2, &done, nullptr);
+}
+
+// Ctrl+C, Ctrl+Break, the console window closed, logoff, shutdown: the line ended and the modes
+// back, then Windows ends the process.
+void restoreOnEndSignal(int) {
+  endCursorLine();
   restoreModes();
-  return FALSE;
 }
 
 bool isConsole(HANDLE handle, DWORD* mode) {
@@ -132,7 +143,8 @@ void Win32Console::start() {
   g_saved.output = outputIsConsole_ ? output_ : nullptr;
   g_saved.inputMode = inputMode_;
   g_saved.outputMode = outputMode_;
-  SetConsoleCtrlHandler(onConsoleControl, TRUE);
+  static const bool endSignalsTaken = (os::atEndSignal(restoreOnEndSignal), true);
+  (void)endSignalsTaken;
   g_saved.changed = true;
   if (inputIsConsole_) {
     // Ctrl+C stays a signal (ENABLE_PROCESSED_INPUT); no line editing, no echo, no mouse.
@@ -155,8 +167,8 @@ void Win32Console::stop() {
   if (!started_) return;
   started_ = false;
   if (inputIsConsole_ || outputIsConsole_) {
+    endCursorLine();
     restoreModes();
-    SetConsoleCtrlHandler(onConsoleControl, FALSE);
   }
 }
 
@@ -262,6 +274,8 @@ void Win32Console::flush() {
   }
 }
 
+// The page has taken the text before it is written: its cursor is where the console's will be
+// (the notice of a console too small leaves it after text).
 void Win32Console::writeWide(const wchar_t* text, std::size_t n) {
   while (n > 0 && writeError_ == 0) {
     DWORD done = 0;
@@ -272,6 +286,7 @@ void Win32Console::writeWide(const wchar_t* text, std::size_t n) {
     text += done;
     n -= done;
   }
+  g_saved.midLine = tooSmall_ || page_.cursorColumn() != 0;
 }
 
 // A closed pipe or a full disk takes nothing more; the runtime hears of it through writeError().

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/runtime.h"
 #include "platform/core/tests/support.h"
 
 namespace {
@@ -209,9 +210,11 @@ TEST(UtilsGetTime, ClockOptionPlusPacingTimeWrappingAtMidnight) {
 }
 
 TEST(UtilsGetTime, StaysATimeOfDayAfterCenturiesOfSlowPacing) {
-  // At --speed 1e-9 each square root costs 1000 s of pacing time: 10 million of them are far
-  // beyond what 64-bit nanoseconds hold.
-  ASSERT_TRUE(platform::testing::startHeadless({"--speed", "0.000000001", "--clock", "12:00:00"}));
+  // The command line keeps --speed at 0.001 or more; the clock itself takes any speed. At 1e-9
+  // each square root costs 1000 s of pacing time: 10 million of them are far beyond what 64-bit
+  // nanoseconds hold.
+  ASSERT_TRUE(platform::testing::startHeadless({"--clock", "12:00:00"}));
+  platform::startClock(false, 1e-9);
   for (int i = 0; i < 10'000'000; ++i) Float_Sqrt(2.0f);
   std::int16_t sec = -1, min = -1, hour = -1;
   Utils_GetTime(sec, min, hour);

@@ -191,7 +191,7 @@ TEST(SharpScale, BlendsOnlyAtTheSeamsBetweenPixels) {
   EXPECT_LE(mixed, 1);
 }
 
-TEST(Held, DimsACopyAndWritesAngehaltenInTheMiddle) {
+TEST(Held, DimsACopyAndWritesItsCaptionInTheMiddle) {
   auto picture = std::make_unique<Picture>();
   platform::drawBar(*picture, 0, 0, 99, 99, 0xFF0000);
   auto held = std::make_unique<Picture>();
@@ -199,11 +199,18 @@ TEST(Held, DimsACopyAndWritesAngehaltenInTheMiddle) {
   EXPECT_EQ(picture->at(10, 10), 0xFF0000u) << "the program's picture is untouched";
   EXPECT_EQ(held->at(10, 10), 0x7F0000u);
   EXPECT_EQ(held->at(700, 600), 0x7F7F7Fu);
-  int white = 0;
-  for (int y = 300; y < 350; ++y)
-    for (int x = 280; x < 520; ++x) white += held->at(x, y) == platform::kWhite;
-  EXPECT_GT(white, 400) << "no text in the middle";
-  EXPECT_EQ(held->at(400, 295), platform::kBlack) << "the band behind the text";
+  EXPECT_EQ(held->at(10, 325), 0x7F7F7Fu) << "the band ends 20 points from the edge";
+  EXPECT_EQ(held->at(30, 295), platform::kBlack) << "the band behind the text";
+  // "Angehalten – weiter mit einer Taste": 35 cells of 20 points from x 50. Each cell but
+  // the blanks has some white, the dash too (cell 11).
+  for (int cell = 0; cell < 35; ++cell) {
+    int white = 0;
+    for (int y = 300; y < 350; ++y)
+      for (int x = 50 + cell * 20; x < 70 + cell * 20; ++x)
+        white += held->at(x, y) == platform::kWhite;
+    const bool blank = cell == 10 || cell == 12 || cell == 19 || cell == 23 || cell == 29;
+    EXPECT_EQ(white > 0, !blank) << "cell " << cell;
+  }
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
 // startup_test.cpp - the start-up sequence as a user meets it, run as a real process: help and
 // version, bad command lines and key files, the end of a headless run with its screenshot and
-// text log, outputs that cannot be written, and a run ended by a signal.
+// text log, outputs that cannot be written or fail on the way (the old file stays), and a run
+// ended by a signal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/tests/support.h"
@@ -55,6 +59,89 @@ ProbeRun runProbe(const std::vector<std::string>& args, const TempDir& dir,
   return run;
 }
 
+// The probe as a child process, its standard output and error read through pipes (which no file
+// size limit touches). With a fileLimit no file may grow past that many bytes: a write beyond
+// fails with EFBIG (SIGXFSZ is ignored), as on a full disk, and without root.
+class Probe {
+ public:
+  explicit Probe(const std::vector<std::string>& args, rlim_t fileLimit = RLIM_INFINITY) {
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+      ::signal(SIGXFSZ, fileLimit == RLIM_INFINITY ? SIG_DFL : SIG_IGN);
+      const rlimit limit{fileLimit, fileLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::dup2(::open("/dev/null", O_RDONLY), 0);
+      ::dup2(out[1], 1);
+      ::dup2(err[1], 2);
+      std::vector<char*> argv{const_cast<char*>(STARTUP_PROBE)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(STARTUP_PROBE, argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~Probe() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {out_, err_})
+      if (fd >= 0) ::close(fd);
+  }
+
+  // Reads standard output until it has shown `text`; false when it does not within 5 s.
+  bool showsWithin5s(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (run_.out.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd ready{out_, POLLIN, 0};
+      if (::poll(&ready, 1, 20) > 0 && !readSome(out_, run_.out)) return false;
+    }
+    return true;
+  }
+  void signal(int sig) const { ::kill(pid_, sig); }
+
+  // The rest of the output, and the exit status as a shell shows it (128 + a signal).
+  ProbeRun finish() {
+    while (readSome(out_, run_.out)) {
+    }
+    while (readSome(err_, run_.err)) {
+    }
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_)
+      run_.status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    pid_ = -1;
+    return run_;
+  }
+
+ private:
+  static bool readSome(int fd, std::string& into) {
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) into.append(buffer, static_cast<std::size_t>(n));
+    return n > 0;
+  }
+  pid_t pid_ = -1;
+  int out_ = -1, err_ = -1;
+  ProbeRun run_;
+};
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(StartUp, HelpAndVersionEndWithStatus0WithoutRunningTheProgram) {
   TempDir dir;
   ProbeRun help = runProbe({"--help"}, dir);
@@ -66,7 +153,7 @@ TEST(StartUp, HelpAndVersionEndWithStatus0WithoutRunningTheProgram) {
             0u)
       << help.out;
   // The switch that picks backends, from the backend table, in its place among the options.
-  EXPECT_NE(help.out.find("Optionen:\n  --headless             ohne Fenster und ohne Terminal "
+  EXPECT_NE(help.out.find("Optionen:\n  --headless             ohne Fenster und Terminal "
                           "laufen; Tasten aus --keys\n  --keys SKRIPT "),
             std::string::npos)
       << help.out;
@@ -118,7 +205,8 @@ TEST(StartUp, BadCommandLinesGiveOneGermanLineAndStatus2AndRunNothing) {
   for (const Case& c : {
            Case{{"--clock", "25:00:00"}, {"--clock", "25:00:00", "Uhrzeit"}},
            Case{{"--clock", "9:00:00"}, {"--clock", "Uhrzeit"}},
-           Case{{"--speed", "0"}, {"--speed", "gr\u00F6\u00DFer als 0"}},
+           Case{{"--speed", "0"}, {"--speed", "von 0,001 bis 1000000", "\u201E0\u201C"}},
+           Case{{"--speed", "1e12"}, {"--speed", "von 0,001 bis 1000000", "1e12"}},
            Case{{"--speed=-2"}, {"--speed", "-2"}},
            Case{{"--speed", "schnell"}, {"--speed", "schnell"}},
            Case{{"--keys", "wait:x"}, {"--keys", "wait:x", "Tastenskript"}},
@@ -256,35 +344,79 @@ TEST(StartUp, AReaderThatLeavesEndsTheRunQuietly) {
   }
 }
 
-// A probe run that writes its text log, then waits for keys in real time for ever.
-pid_t startWaitingProbe(const std::string& log) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
-    std::freopen("/dev/null", "w", stdout);
-    ::execl(STARTUP_PROBE, STARTUP_PROBE, "--headless", "--realtime", "--keys", "wait:100000000",
-            "--text-log", log.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+// Every file a run writes is made beside the old one and renamed over it only when whole: a write
+// that fails on the way (past the file size limit here, as on a full disk) leaves the old file
+// as it was and nothing else; one that succeeds replaces the file a link points to, keeping the
+// link and the old file's permissions.
+TEST(StartUp, WrittenFilesReplaceTheOldOneWholeOrNotAtAll) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // "@" stands for the link to the old file
+    const char* named;              // in the message of a failed write
+    std::string written;            // how the new file begins
+  };
+  const std::string kOld = "die alten Bytes\n";
+  for (const Case& c : {
+           Case{"screenshot", {"--keys", "x", "--screenshot", "@"}, "Bild", "\x89PNG"},
+           Case{"text log", {"--keys", "x", "--text-log", "@"}, "Textprotokoll", "open\n"},
+           Case{"shot: item", {"--keys", "shot:@ x"}, "Bild", "\x89PNG"},
+       }) {
+    TempDir dir;
+    const std::string old = dir.file("old"), link = dir.file("link");
+    std::ofstream(old, std::ios::binary) << kOld;
+    ::chmod(old.c_str(), 0640);
+    ::symlink("old", link.c_str());
+    std::vector<std::string> args = {"--headless"};
+    for (std::string a : c.args) {
+      if (const auto at = a.find('@'); at != std::string::npos) a.replace(at, 1, link);
+      args.push_back(a);
+    }
+
+    const ProbeRun failed = Probe(args, 16).finish();
+    EXPECT_EQ(failed.status, 1) << c.what << ": " << failed.err;
+    for (const std::string& said :
+         {std::string(c.named), std::string("link"), std::string("die Datei wird zu gro\u00DF")})
+      EXPECT_NE(failed.err.find(said), std::string::npos) << c.what << ": " << failed.err;
+    EXPECT_EQ(readFile(old), kOld) << c.what;
+    EXPECT_EQ(namesIn(dir.file("")), (std::vector<std::string>{"link", "old"})) << c.what;
+
+    const ProbeRun done = Probe(args).finish();
+    EXPECT_EQ(done.status, 0) << c.what << ": " << done.err;
+    EXPECT_EQ(readFile(old).rfind(c.written, 0), 0u) << c.what;
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.what;
+    struct stat found {};
+    ::stat(old.c_str(), &found);
+    EXPECT_EQ(found.st_mode & 0777, 0640u) << c.what;
+    EXPECT_EQ(namesIn(dir.file("")), (std::vector<std::string>{"link", "old"})) << c.what;
   }
-  return pid;
 }
 
-TEST(StartUp, ARunEndedBySignalLeavesItsTextLogComplete) {
-  const std::string complete = "open\ntext\t100\t300\tGr\u00FC\u00DFe\n";
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+// The probe writes its text log and then waits for keys in real time for ever, until a signal
+// ends it: the log goes in place of the old one, complete up to then. A log whose write failed
+// before (past the file size limit) does not: the old one stays. No other file is left.
+TEST(StartUp, ARunEndedBySignalPutsItsTextLogInPlaceCompleteUnlessItFailed) {
+  const std::string kOld = "das alte Protokoll\n";
+  const std::string kComplete = "open\ntext\t100\t300\tGr\u00FC\u00DFe\n";
+  struct Case {
+    int sig;
+    rlim_t fileLimit;
+    std::string left;
+  };
+  for (const Case& c :
+       {Case{SIGINT, RLIM_INFINITY, kComplete}, Case{SIGTERM, RLIM_INFINITY, kComplete},
+        Case{SIGHUP, RLIM_INFINITY, kComplete}, Case{SIGTERM, 16, kOld}}) {
+    const std::string what = std::string(strsignal(c.sig)) + (c.left == kOld ? ", failed" : "");
     TempDir dir;
     const std::string log = dir.file("run.log");
-    const pid_t pid = startWaitingProbe(log);
-    ASSERT_GT(pid, 0);
-    // The probe writes its two events at once, then waits; give it up to 5 s to get there.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (readFile(log) != complete && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ::kill(pid, sig);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
-    EXPECT_EQ(readFile(log), complete) << strsignal(sig);
+    std::ofstream(log, std::ios::binary) << kOld;
+    Probe probe({"--headless", "--realtime", "--keys", "wait:100000000", "--text-log", log},
+                c.fileLimit);
+    // The text is on the console once the program waits for keys: the log is written by then.
+    ASSERT_TRUE(probe.showsWithin5s("ProgMain\n")) << what;
+    probe.signal(c.sig);
+    EXPECT_EQ(probe.finish().status, 128 + c.sig) << what;
+    EXPECT_EQ(readFile(log), c.left) << what;
+    EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{"run.log"}) << what;
   }
 }
 
@@ -311,6 +443,14 @@ TEST(StartUp, HeadlessRunEndsWhenTheScriptIsUsedUpAtAWaitAndLeavesShotAndLog) {
   EXPECT_EQ(run.out, "ProgMain\nx");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(readFile(dir.file("end.log")), "open\ntext\t100\t300\tGrüße\n");
+  // New files get the permissions of any new file, not those of a private temporary one.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  for (const char* name : {"end.png", "end.log"}) {
+    struct stat found {};
+    ::stat(dir.file(name).c_str(), &found);
+    EXPECT_EQ(found.st_mode & 0777, 0666 & ~mask) << name;
+  }
 
   png_uint_32 width = 0, height = 0;
   const std::vector<unsigned char> rgb = readPng(dir.file("end.png"), width, height);

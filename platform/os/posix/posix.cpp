@@ -2,9 +2,16 @@
 // Emscripten's POSIX layer (whose sleeping and coarse clock differ, see below).
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cassert>
+#include <climits>
 
 #include "platform/os/os.h"
 
@@ -19,6 +26,114 @@ namespace {
 
 std::int64_t nanoseconds(const timespec& ts) {
   return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Where a rename puts the file written for `path`: `path` with the links of its last part
+// followed (a relative link from its own folder), so that the file a link points to is replaced
+// and the link stays. Empty for an open file of the process reached through /proc (/dev/stdout
+// is a link to /proc/self/fd/1): that is no name in a folder, and is written directly.
+std::string renameTarget(std::string path) {
+  for (int links = 0; links < 40; ++links) {
+    if (path.rfind("/proc/", 0) == 0) return {};
+    char to[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), to, sizeof to);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to) break;  // not a link
+    std::string next(to, static_cast<std::size_t>(n));
+    const std::string::size_type slash = path.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) next.insert(0, path, 0, slash + 1);
+    path = std::move(next);
+  }
+  return path;
+}
+
+// The permission bits a new file gets; umask() is read only by setting it.
+mode_t newFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+int lastError() {
+  return errno != 0 ? errno : EIO;
+}
+
+// ---- Signals that end the process ----
+
+constexpr std::array kEndSignals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                                    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
+
+std::array<void (*)(int), 4> g_cleanups{};
+std::atomic<int> g_cleanupCount{0};
+
+// The other end signals are blocked meanwhile, and this one too: raised again with the default
+// action, it ends the process as soon as the handler returns.
+void onEndSignal(int sig) {
+  const int count = g_cleanupCount.load(std::memory_order_acquire);
+  for (int i = 0; i < count; ++i) g_cleanups[i](sig);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void takeEndSignals() {
+  struct sigaction ours {};
+  ours.sa_handler = onEndSignal;
+  sigemptyset(&ours.sa_mask);
+  for (int sig : kEndSignals) sigaddset(&ours.sa_mask, sig);
+  ours.sa_flags = SA_RESTART;
+  for (int sig : kEndSignals) {
+    struct sigaction before {};
+    if (sigaction(sig, nullptr, &before) != 0) continue;
+    if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_DFL)
+      sigaction(sig, &ours, nullptr);
+  }
+}
+
+// ---- Files written whole ----
+
+enum Use : int { kFree, kRemoveOnSignal, kKeepOnSignal };
+
+// A file between beginWrite and commitWrite or abandonWrite. The signal handler reads it: the
+// names are set while the slot is free and stay untouched until it is free again.
+struct Pending {
+  std::FILE* stream = nullptr;
+  std::string temp;    // the file being written
+  std::string target;  // where it goes
+  std::atomic<int> use{kFree};
+};
+
+std::array<Pending, 4> g_pending;
+
+Pending* pendingOf(std::FILE* stream) {
+  for (Pending& p : g_pending)
+    if (p.use.load() != kFree && p.stream == stream) return &p;
+  return nullptr;
+}
+
+Pending* freeSlot() {
+  for (Pending& p : g_pending)
+    if (p.use.load() == kFree) return &p;
+  return nullptr;
+}
+
+void release(Pending& p) {
+  p.stream = nullptr;
+  p.use.store(kFree, std::memory_order_release);
+}
+
+void finishOnSignal(int sig) {
+  for (Pending& p : g_pending) {
+    const int use = p.use.load(std::memory_order_acquire);
+    if (use == kKeepOnSignal && sig != SIGXFSZ) {
+      rename(p.temp.c_str(), p.target.c_str());
+    } else if (use != kFree) {
+      unlink(p.temp.c_str());
+    }
+  }
 }
 
 }  // namespace
@@ -88,15 +203,13 @@ std::string standardOutputName() {
 int writeProblem(const std::string& path) {
   if (path.empty()) return ENOENT;
   struct stat found {};
-  if (stat(path.c_str(), &found) == 0) {
-    if (S_ISDIR(found.st_mode)) return EISDIR;
-    return access(path.c_str(), W_OK) == 0 ? 0 : errno;
-  }
-  if (errno != ENOENT) return errno;
-  const std::string::size_type slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+  const bool exists = stat(path.c_str(), &found) == 0;
+  if (!exists && errno != ENOENT) return errno;
+  if (exists && S_ISDIR(found.st_mode)) return EISDIR;
+  if (exists && access(path.c_str(), W_OK) != 0) return errno;
+  const std::string target = renameTarget(path);
+  if (target.empty() || (exists && !S_ISREG(found.st_mode))) return 0;  // written directly
+  return access(folderOf(target).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 int readRegularFile(const std::string& path, std::size_t limit, std::string& text) {
@@ -134,9 +247,79 @@ int readRegularFile(const std::string& path, std::size_t limit, std::string& tex
   return 0;
 }
 
-bool writesRegularFile(std::FILE* stream) {
+std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
   struct stat found {};
-  return fstat(fileno(stream), &found) == 0 && S_ISREG(found.st_mode);
+  const bool exists = stat(path.c_str(), &found) == 0;
+  const int lookError = exists ? 0 : errno;
+  const std::string target = renameTarget(path);
+  // A device, a FIFO, an open file of the process: written in place. So is a folder or a path
+  // that cannot be looked at, whose open then says why not.
+  if (target.empty() || (exists ? !S_ISREG(found.st_mode) : lookError != ENOENT))
+    return std::fopen(path.c_str(), "wb");
+  // No file is replaced that could not be written in place.
+  if (exists && access(path.c_str(), W_OK) != 0) return nullptr;
+  Pending* slot = freeSlot();
+  assert(slot && "a few files at a time");
+  if (!slot) {
+    errno = EMFILE;
+    return nullptr;
+  }
+  static const bool signalsTaken = (atEndSignal(finishOnSignal), true);
+  (void)signalsTaken;
+
+  // Hidden beside the target; the name cut so that the temporary one is never too long.
+  const std::string::size_type slash = target.rfind('/');
+  const std::string::size_type nameAt = slash == std::string::npos ? 0 : slash + 1;
+  slot->temp = target.substr(0, nameAt) + "." + target.substr(nameAt, 200) + ".XXXXXX";
+  slot->target = target;
+  const int fd = mkostemp(slot->temp.data(), O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  slot->use.store(onSignal == OnSignal::kKeep ? kKeepOnSignal : kRemoveOnSignal,
+                  std::memory_order_release);
+  const mode_t mode = exists ? found.st_mode & 0777 : newFileMode();
+  std::FILE* stream = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
+  if (!stream) {
+    const int error = errno;
+    close(fd);
+    unlink(slot->temp.c_str());
+    release(*slot);
+    errno = error;
+    return nullptr;
+  }
+  slot->stream = stream;
+  return stream;
+}
+
+int commitWrite(std::FILE* stream) {
+  Pending* slot = pendingOf(stream);
+  int error = std::fflush(stream) != 0 ? lastError() : std::ferror(stream) ? EIO : 0;
+  // On the disk before the rename: after a crash of the machine the file is the old or the new.
+  if (error == 0 && slot && fsync(fileno(stream)) != 0) error = lastError();
+  if (std::fclose(stream) != 0 && error == 0) error = lastError();
+  if (slot) {
+    if (error == 0 && rename(slot->temp.c_str(), slot->target.c_str()) != 0) error = lastError();
+    if (error != 0) unlink(slot->temp.c_str());
+    release(*slot);
+  }
+  return error;
+}
+
+void abandonWrite(std::FILE* stream) {
+  Pending* slot = pendingOf(stream);
+  std::fclose(stream);
+  if (slot) {
+    unlink(slot->temp.c_str());
+    release(*slot);
+  }
+}
+
+void atEndSignal(void (*cleanup)(int signal)) {
+  const int count = g_cleanupCount.load();
+  assert(count < static_cast<int>(g_cleanups.size()));
+  if (count >= static_cast<int>(g_cleanups.size())) return;
+  if (count == 0) takeEndSignals();
+  g_cleanups[count] = cleanup;
+  g_cleanupCount.store(count + 1, std::memory_order_release);
 }
 
 }  // namespace platform::os

@@ -8,9 +8,14 @@
 #include <io.h>
 #include <windows.h>
 
+#include <array>
+#include <atomic>
+#include <cassert>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include "platform/os/os.h"
@@ -64,6 +69,161 @@ int errnoOf(DWORD error) {
     default:
       return EIO;
   }
+}
+
+int lastError() {
+  return errno != 0 ? errno : EIO;
+}
+
+// ---- Signals that end the process ----
+//
+// Windows has no signals from outside: Ctrl+C, Ctrl+Break, the console window's close button,
+// logoff and shutdown come to a console program as control events, on a thread of their own.
+// SIGTERM exists only as raise() in the process, through the C library.
+
+std::array<void (*)(int), 4> g_cleanups{};
+std::atomic<int> g_cleanupCount{0};
+std::atomic<bool> g_ending{false};
+
+// Runs the cleanups once; a second event meanwhile waits for the end the first one brings.
+void runCleanups(int sig) {
+  if (g_ending.exchange(true)) {
+    Sleep(INFINITE);
+  }
+  const int count = g_cleanupCount.load(std::memory_order_acquire);
+  for (int i = 0; i < count; ++i) g_cleanups[i](sig);
+}
+
+// The cleanups, then the next handler (Windows' own, which ends the process: Ctrl+C with
+// STATUS_CONTROL_C_EXIT).
+BOOL WINAPI onControlEvent(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+      runCleanups(SIGINT);
+      break;
+    case CTRL_BREAK_EVENT:
+      runCleanups(SIGBREAK);
+      break;
+    default:  // the console closed, logoff, shutdown
+      runCleanups(SIGTERM);
+      break;
+  }
+  return FALSE;
+}
+
+void onTermSignal(int sig) {
+  runCleanups(sig);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+// An ignored Ctrl+C (a process started without it) stays ignored: Windows then calls no handler
+// for it. SIGTERM is taken only where nothing else has it.
+void takeEndSignals() {
+  SetConsoleCtrlHandler(onControlEvent, TRUE);
+  const auto before = std::signal(SIGTERM, onTermSignal);
+  if (before != SIG_DFL && before != SIG_ERR) std::signal(SIGTERM, before);
+}
+
+// ---- Files written whole ----
+
+enum Use : int { kFree, kRemoveOnSignal, kKeepOnSignal };
+
+// A file between beginWrite and commitWrite or abandonWrite. The control handler reads it: the
+// names are set while the slot is free and stay untouched until it is free again.
+struct Pending {
+  std::FILE* stream = nullptr;
+  std::wstring temp;    // the file being written
+  std::wstring target;  // where it goes
+  std::atomic<int> use{kFree};
+};
+
+std::array<Pending, 4> g_pending;
+
+Pending* pendingOf(std::FILE* stream) {
+  for (Pending& p : g_pending)
+    if (p.use.load() != kFree && p.stream == stream) return &p;
+  return nullptr;
+}
+
+Pending* freeSlot() {
+  for (Pending& p : g_pending)
+    if (p.use.load() == kFree) return &p;
+  return nullptr;
+}
+
+void release(Pending& p) {
+  p.stream = nullptr;
+  p.use.store(kFree, std::memory_order_release);
+}
+
+// The temporary file is open with FILE_SHARE_DELETE, so it can be renamed or deleted while the
+// program's thread still writes it (a deleted one goes when the process ends).
+void finishOnSignal(int) {
+  for (Pending& p : g_pending) {
+    const int use = p.use.load(std::memory_order_acquire);
+    if (use == kKeepOnSignal) {
+      MoveFileExW(p.temp.c_str(), p.target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    } else if (use != kFree) {
+      DeleteFileW(p.temp.c_str());
+    }
+  }
+}
+
+// What is at a path that is to be written.
+struct Found {
+  enum Kind { kNothing, kRegular, kFolder, kOther } kind = kOther;
+  DWORD attributes = 0;
+  std::wstring finalPath;  // a regular file's own path, links followed
+  DWORD error = 0;         // why it could not be looked at
+};
+
+// kOther is also a path that cannot be looked at (CON, a missing folder): writing it directly
+// then says why not, or works.
+Found lookAt(const std::wstring& name) {
+  Found found;
+  const HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    found.error = GetLastError();
+    if (found.error == ERROR_FILE_NOT_FOUND) found.kind = Found::kNothing;
+    return found;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info)) {
+    found.attributes = info.dwFileAttributes;
+    found.kind =
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Found::kFolder : Found::kRegular;
+    wchar_t path[MAX_PATH * 4];
+    const DWORD n = GetFinalPathNameByHandleW(file, path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
+    found.finalPath = n > 0 && n < MAX_PATH * 4 ? std::wstring(path, n) : name;
+  }
+  CloseHandle(file);
+  return found;
+}
+
+// A new file beside `target` that no one else has: its name, open for writing; nullptr with
+// errno set when none could be made.
+HANDLE createTemporary(const std::wstring& target, DWORD attributes, std::wstring& temp) {
+  static std::atomic<unsigned> counter{0};
+  const std::wstring::size_type cut = target.find_last_of(L"/\\:");
+  const std::wstring::size_type nameAt = cut == std::wstring::npos ? 0 : cut + 1;
+  // The name cut so that the temporary one is never too long for a folder entry.
+  const std::wstring prefix = target.substr(0, nameAt) + L"." + target.substr(nameAt, 200);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    wchar_t suffix[40];
+    std::swprintf(suffix, 40, L".%lx-%x.tmp", GetCurrentProcessId(), counter++);
+    temp = prefix + suffix;
+    const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, attributes, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    if (GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  errno = errnoOf(GetLastError());
+  return nullptr;
 }
 
 HANDLE sleepTimer() {
@@ -184,15 +344,20 @@ std::string standardOutputName() {
 int writeProblem(const std::string& path) {
   if (path.empty()) return ENOENT;
   const std::wstring name = wide(path);
-  const DWORD found = GetFileAttributesW(name.c_str());
-  if (found != INVALID_FILE_ATTRIBUTES) {
-    if (found & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
-    return (found & FILE_ATTRIBUTE_READONLY) ? EACCES : 0;
+  const Found found = lookAt(name);
+  if (found.kind == Found::kFolder) return EISDIR;
+  if (found.kind == Found::kRegular) {
+    return (found.attributes & FILE_ATTRIBUTE_READONLY) ? EACCES : 0;
   }
-  const DWORD error = GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND) return errnoOf(error);
-  const std::wstring::size_type slash = name.find_last_of(L"/\\");
-  std::wstring folder = slash == std::wstring::npos ? L"." : name.substr(0, slash + 1);
+  // A device is written directly; a missing folder or a file denied is reported now. What
+  // else cannot be looked at (CON) is left to the open.
+  if (found.kind == Found::kOther) {
+    const int problem = found.error != 0 ? errnoOf(found.error) : 0;
+    return problem == EIO ? 0 : problem;
+  }
+  // A new file: its folder must be there.
+  const std::wstring::size_type cut = name.find_last_of(L"/\\:");
+  const std::wstring folder = cut == std::wstring::npos ? L"." : name.substr(0, cut + 1);
   const DWORD folderFound = GetFileAttributesW(folder.c_str());
   if (folderFound == INVALID_FILE_ATTRIBUTES) return errnoOf(GetLastError());
   if (!(folderFound & FILE_ATTRIBUTE_DIRECTORY)) return ENOTDIR;
@@ -238,9 +403,91 @@ int readRegularFile(const std::string& path, std::size_t limit, std::string& tex
   return 0;
 }
 
-bool writesRegularFile(std::FILE* stream) {
-  const intptr_t handle = _get_osfhandle(_fileno(stream));
-  return handle != -1 && GetFileType(reinterpret_cast<HANDLE>(handle)) == FILE_TYPE_DISK;
+// The temporary file takes the old one's hidden and system marks (the rename keeps its own); its
+// access rights are those of any new file in the folder.
+std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
+  const std::wstring name = wide(path);
+  const Found found = lookAt(name);
+  if (found.kind == Found::kFolder) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  // A device (NUL, CON), a pipe, a path that cannot be looked at: written in place.
+  if (found.kind == Found::kOther) return _wfopen(name.c_str(), L"wb");
+  // No file is replaced that could not be written in place.
+  if (found.attributes & FILE_ATTRIBUTE_READONLY) {
+    errno = EACCES;
+    return nullptr;
+  }
+  Pending* slot = freeSlot();
+  assert(slot && "a few files at a time");
+  if (!slot) {
+    errno = EMFILE;
+    return nullptr;
+  }
+  static const bool signalsTaken = (atEndSignal(finishOnSignal), true);
+  (void)signalsTaken;
+
+  slot->target = found.kind == Found::kRegular ? found.finalPath : name;
+  const DWORD kept = found.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  const HANDLE file =
+      createTemporary(slot->target, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, slot->temp);
+  if (file == nullptr) return nullptr;
+  slot->use.store(onSignal == OnSignal::kKeep ? kKeepOnSignal : kRemoveOnSignal,
+                  std::memory_order_release);
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  std::FILE* stream = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+  if (!stream) {
+    const int error = lastError();
+    if (fd >= 0) {
+      _close(fd);
+    } else {
+      CloseHandle(file);
+    }
+    DeleteFileW(slot->temp.c_str());
+    release(*slot);
+    errno = error;
+    return nullptr;
+  }
+  slot->stream = stream;
+  return stream;
+}
+
+int commitWrite(std::FILE* stream) {
+  Pending* slot = pendingOf(stream);
+  int error = std::fflush(stream) != 0 ? lastError() : std::ferror(stream) ? EIO : 0;
+  // On the disk before the rename: after a crash of the machine the file is the old or the new.
+  if (error == 0 && slot) {
+    const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (!FlushFileBuffers(file)) error = errnoOf(GetLastError());
+  }
+  if (std::fclose(stream) != 0 && error == 0) error = lastError();
+  if (slot) {
+    if (error == 0 && !MoveFileExW(slot->temp.c_str(), slot->target.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      error = errnoOf(GetLastError());
+    if (error != 0) DeleteFileW(slot->temp.c_str());
+    release(*slot);
+  }
+  return error;
+}
+
+void abandonWrite(std::FILE* stream) {
+  Pending* slot = pendingOf(stream);
+  std::fclose(stream);
+  if (slot) {
+    DeleteFileW(slot->temp.c_str());
+    release(*slot);
+  }
+}
+
+void atEndSignal(void (*cleanup)(int signal)) {
+  const int count = g_cleanupCount.load();
+  assert(count < static_cast<int>(g_cleanups.size()));
+  if (count >= static_cast<int>(g_cleanups.size())) return;
+  if (count == 0) takeEndSignals();
+  g_cleanups[count] = cleanup;
+  g_cleanupCount.store(count + 1, std::memory_order_release);
 }
 
 }  // namespace platform::os

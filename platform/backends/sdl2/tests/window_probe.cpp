@@ -3,7 +3,7 @@
 // of every key it reads, one a line. Key "r" closes the window, says "closed", and a moment later
 // opens it again. Key "s" paints a black stripe across rows 100..109. Key "t" works for 20 s of
 // pacing time (square roots, as the programs pace themselves) and says "tick N" after every 100 ms
-// of it.
+// of it. Key "m" maximises the window, as snake does at its start.
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -38,6 +38,7 @@ void probeMain() {
         std::fflush(stdout);
       }
     }
+    if (key == 'm') ShowWindow(GetActiveWindow(), SW_MAXIMIZE);
     if (key == 'r') {
       ColorPlane_Close();
       std::printf("closed\n");

@@ -460,10 +460,11 @@ int countLines(Probe& probe, const std::string& prefix, std::chrono::millisecond
 }
 
 // A program that has only the window is held while the window is minimised or has lost the
-// focus: its pacing stops (no ticks), the window shows the picture dimmed with "Angehalten"
-// and says so in its title; it goes on when the window is back. Without a window manager,
-// minimising is what one does to the window: unmapping it.
-TEST_F(XvfbWindowTest, WindowAwayHoldsTheProgram) {
+// focus: its pacing stops (no ticks), the window shows the picture dimmed with "Angehalten –
+// weiter mit einer Taste" and says so in its title. Back, it stays held until a key, which
+// only ends the hold (the program does not get it). Without a window manager, minimising is
+// what one does to the window: unmapping it.
+TEST_F(XvfbWindowTest, WindowAwayHoldsTheProgramUntilAKey) {
   Probe probe(display_);
   ASSERT_TRUE(probe.running());
   const Window w = findWindow();
@@ -471,29 +472,36 @@ TEST_F(XvfbWindowTest, WindowAwayHoldsTheProgram) {
   ASSERT_TRUE(press(w, "t"));
   ASSERT_EQ(probe.readLine(), "116");
   ASSERT_EQ(probe.readLine(), "tick 1");
-
   const std::string held = std::string(kTitle) + " - Angehalten";
+  // Back from a hold: still held until a key; the key ends the hold and nothing else.
+  auto expectHeldUntilAKey = [&](const char* how) {
+    EXPECT_EQ(title(w), held) << how;
+    EXPECT_EQ(countLines(probe, "tick", 1s), 0) << how << ": the program went on before a key";
+    ASSERT_TRUE(press(w, "x"));
+    EXPECT_TRUE(titleBecomes(w, kTitle)) << title(w);
+    EXPECT_EQ(countLines(probe, "120", 1s), 0) << how << ": the key reached the program";
+    EXPECT_GE(countLines(probe, "tick", 1s), 3) << how << ": the program did not go on";
+  };
+
   ASSERT_TRUE(xdotool("windowunmap --sync " + std::to_string(w)));
   EXPECT_TRUE(titleBecomes(w, held)) << title(w);
   countLines(probe, "tick", 300ms);  // those on their way before the hold
   EXPECT_EQ(countLines(probe, "tick", 1s), 0) << "the program went on while minimised";
   ASSERT_TRUE(xdotool("windowmap --sync " + std::to_string(w)));
   ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(w)));
-  EXPECT_TRUE(titleBecomes(w, kTitle)) << title(w);
-  EXPECT_GE(countLines(probe, "tick", 1s), 3) << "the program did not go on";
+  expectHeldUntilAKey("after minimising");
 
   XSetInputFocus(x_, DefaultRootWindow(x_), RevertToNone, CurrentTime);
   XFlush(x_);
   EXPECT_TRUE(titleBecomes(w, held)) << title(w);
   expectColour(w, 100, 600, 0x7F0000);  // the red quarter, dimmed
   expectColour(w, 700, 600, 0x7F7F7F);  // white, dimmed
-  expectColour(w, 310, 310, kBlack);    // the band behind "Angehalten"
+  expectColour(w, 30, 310, kBlack);     // the band behind the caption
   countLines(probe, "tick", 300ms);
   EXPECT_EQ(countLines(probe, "tick", 1s), 0) << "the program went on without the focus";
   ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(w)));
-  EXPECT_TRUE(titleBecomes(w, kTitle)) << title(w);
+  expectHeldUntilAKey("after the focus was away");
   expectColour(w, 100, 600, kRed);
-  EXPECT_GE(countLines(probe, "tick", 1s), 3) << "the program did not go on";
 }
 
 // F11 and Alt+Enter toggle fullscreen; neither reaches the program as a key (Enter still does).
@@ -583,8 +591,8 @@ class XvfbWindowManagerTest : public XvfbWindowTest {
 };
 
 // A desktop session from start to end: minimised, the running program is held; restored, it
-// goes on; F11 fills the screen with the picture, Alt+Enter brings the window back; the close
-// button ends a program that has only the window, with status 0.
+// goes on after a key; F11 fills the screen with the picture, Alt+Enter brings the window back;
+// the close button ends a program that has only the window, with status 0.
 TEST_F(XvfbWindowManagerTest, MinimiseFullscreenAndCloseAsOnADesktop) {
   Probe probe(display_);
   ASSERT_TRUE(probe.running());
@@ -600,6 +608,8 @@ TEST_F(XvfbWindowManagerTest, MinimiseFullscreenAndCloseAsOnADesktop) {
   countLines(probe, "tick", 300ms);
   EXPECT_EQ(countLines(probe, "tick", 1s), 0) << "the program went on while minimised";
   ASSERT_TRUE(xdotool("windowactivate --sync " + id));
+  EXPECT_EQ(countLines(probe, "tick", 1s), 0) << "the program went on before a key";
+  ASSERT_TRUE(xdotool("key x"));
   EXPECT_TRUE(titleBecomes(w, kTitle)) << title(w);
   EXPECT_GE(countLines(probe, "tick", 1s), 3) << "the program did not go on";
 
@@ -611,6 +621,28 @@ TEST_F(XvfbWindowManagerTest, MinimiseFullscreenAndCloseAsOnADesktop) {
   ASSERT_TRUE(xdotool("key alt+Return"));
   EXPECT_TRUE(sizeBecomes(w, {800, 650})) << size(w).first << " x " << size(w).second;
 
+  closeThroughWindowManager(w);
+  EXPECT_EQ(probe.waitExit(), 0);
+}
+
+// Out of fullscreen a maximised window is maximised again, not at the size it had before.
+TEST_F(XvfbWindowManagerTest, FullscreenOffBringsBackAMaximisedWindow) {
+  Probe probe(display_);
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow();
+  ASSERT_NE(w, 0u) << probe.errors();
+  ASSERT_TRUE(xdotool("windowactivate --sync " + std::to_string(w) + " key m"));
+  ASSERT_EQ(probe.readLine(), "109");
+  for (auto deadline = Clock::now() + kPatience;
+       size(w) == std::pair{800, 650} && Clock::now() < deadline;)
+    std::this_thread::sleep_for(50ms);
+  std::this_thread::sleep_for(300ms);  // the window manager's last word on the size
+  const auto maximised = size(w);
+  ASSERT_GT(maximised.first, 800) << "the window was not maximised";
+  ASSERT_TRUE(xdotool("key F11"));
+  EXPECT_TRUE(sizeBecomes(w, {1024, 768})) << size(w).first << " x " << size(w).second;
+  ASSERT_TRUE(xdotool("key F11"));
+  EXPECT_TRUE(sizeBecomes(w, maximised)) << size(w).first << " x " << size(w).second;
   closeThroughWindowManager(w);
   EXPECT_EQ(probe.waitExit(), 0);
 }

@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "platform/backends/terminal/terminal.h"
+#include "platform/os/os.h"
 
 namespace platform {
 namespace {
@@ -32,8 +33,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+int g_report = -1;
+
 // The job: console on the pty, raw mode, a line of output, a clear and a page of one line;
-// ends normally on cursor up. Reports its pid, then 'r' once raw mode is set.
+// ends normally on cursor up. Reports its pid, then 'r' once raw mode is set, and 'e' when a
+// signal ends it. It asks for that report before the console starts, as a run with a text log
+// does: the os layer then has the signals first, and raw mode must still be undone.
 [[noreturn]] void runJob(int report) {
   setpgid(0, 0);
   signal(SIGTTOU, SIG_IGN);
@@ -43,6 +48,8 @@ using Clock = std::chrono::steady_clock;
   setrlimit(RLIMIT_CORE, &noCore);
   const pid_t self = getpid();
   (void)!write(report, &self, sizeof self);
+  g_report = report;
+  os::atEndSignal([](int) { (void)!write(g_report, "e", 1); });
 
   auto console = makeTerminalConsole(Options{});
   console->start();
@@ -204,6 +211,7 @@ struct WayOut {
   const char* name;
   void (*act)(Session&);
   int status;
+  bool endSignal;  // ended by a signal that ends the process (not a fault), the job reports 'e'
 };
 
 void PrintTo(const WayOut& w, std::ostream* os) {
@@ -223,12 +231,12 @@ void ctrlZThenFgThenCtrlC(Session& s) {
 
 // clang-format off
 const WayOut kWaysOut[] = {
-    {"NormalEnd", [](Session& s) { s.type("\x1b[A"); }, 0},
-    {"CtrlC", [](Session& s) { s.type("\x03"); }, 128 + SIGINT},
-    {"Sigterm", [](Session& s) { kill(s.job, SIGTERM); }, 128 + SIGTERM},
-    {"Sighup", [](Session& s) { kill(s.job, SIGHUP); }, 128 + SIGHUP},
-    {"Abort", [](Session& s) { kill(s.job, SIGABRT); }, 128 + SIGABRT},
-    {"CtrlZThenFg", ctrlZThenFgThenCtrlC, 128 + SIGINT},
+    {"NormalEnd", [](Session& s) { s.type("\x1b[A"); }, 0, false},
+    {"CtrlC", [](Session& s) { s.type("\x03"); }, 128 + SIGINT, true},
+    {"Sigterm", [](Session& s) { kill(s.job, SIGTERM); }, 128 + SIGTERM, true},
+    {"Sighup", [](Session& s) { kill(s.job, SIGHUP); }, 128 + SIGHUP, true},
+    {"Abort", [](Session& s) { kill(s.job, SIGABRT); }, 128 + SIGABRT, false},
+    {"CtrlZThenFg", ctrlZThenFgThenCtrlC, 128 + SIGINT, true},
 };
 // clang-format on
 
@@ -242,6 +250,8 @@ TEST_P(PtyTest, RawWhileRunningThenAsBefore) {
   GetParam().act(s);
   EXPECT_EQ(s.status(), GetParam().status);
   expectSame(s.before, settingsOf(s.slave));
+  char ended = 0;
+  EXPECT_EQ(readWithin(s.report, &ended, 1, 100ms) && ended == 'e', GetParam().endSignal);
   const std::string shown = s.shown();
   EXPECT_NE(shown.find("Grüße\r\n\x1b[H\x1b[2J"), std::string::npos) << shown;
 }
@@ -275,7 +285,7 @@ TEST(PtyScreen, RepaintsThePageAndSaysWhenTheTerminalIsTooSmall) {
 
   resize(s, 60, 20);
   shown.clear();
-  EXPECT_TRUE(showsWithin(s, "mindestens 80 × 25 Zeichen vergrößern (jetzt 60 × 20)", shown))
+  EXPECT_TRUE(showsWithin(s, "mindestens 80 × 24 Zeichen vergrößern (jetzt 60 × 20)", shown))
       << shown;
   EXPECT_EQ(shown.find("Seite"), std::string::npos) << shown;
 

@@ -196,18 +196,28 @@
     body.dataset.status = String(status);
   }
 
-  function waitForKey(timeoutMs) {
-    if (keys.length > 0) return Promise.resolve();
+  // Resolves at the next key or the next hiding or showing of the page; keys that already wait
+  // are the program's to take before it waits.
+  function waitForNews() {
     return new Promise((resolve) => {
-      let timer = null;
       waiting = true;
       wake = () => {
         waiting = false;
         wake = null;
-        if (timer !== null) clearTimeout(timer);
         resolve();
       };
-      if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
+    });
+  }
+
+  // Resolves after one turn of the event loop: the browser may draw a frame and hand out the
+  // events that came meanwhile. A message, not a timer: timers nested this deep wait 4 ms.
+  const turn = new MessageChannel();
+  let turnDone = null;
+  turn.port1.onmessage = () => turnDone();
+  function giveBack() {
+    return new Promise((resolve) => {
+      turnDone = resolve;
+      turn.port2.postMessage(null);
     });
   }
 
@@ -253,8 +263,8 @@
       beep,
       programEnded,
       takeKey: () => (keys.length > 0 ? keys.shift() : null),
-      keyWaiting: () => keys.length > 0,
-      waitForKey,
+      waitForNews,
+      giveBack,
       showHeld,
     },
   };

@@ -70,6 +70,14 @@ const kKeyNames = {
   right: "ArrowRight", down: "ArrowDown", f1: "F1", f2: "F2", space: " ",
 };
 
+// The same items as the `key` values of the browser's keyboard events.
+export function keyValues(script) {
+  return script
+    .split(" ")
+    .filter(Boolean)
+    .flatMap((item) => (item.startsWith("text:") ? [...item.slice(5)] : [kKeyNames[item] || item]));
+}
+
 export async function pressKeys(page, script) {
   for (const item of script.split(" ").filter(Boolean)) {
     if (item.startsWith("text:")) {
@@ -100,4 +108,19 @@ export async function canvasPixels(page) {
 
 export async function consoleText(page) {
   return page.evaluate(() => window.webShell.consoleText());
+}
+
+// Headless chromium never hides a page: this hides or shows it the way the browser would.
+export async function setHidden(page, hidden) {
+  await page.evaluate((value) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+// Whether the page's main thread runs a task within `ms` (a locked page never does).
+export async function answers(page, ms = 2000) {
+  const late = new Promise((done) => setTimeout(() => done(false), ms));
+  const ran = page.evaluate(() => new Promise((done) => setTimeout(() => done(true), 0)));
+  return Promise.race([ran, late]);
 }

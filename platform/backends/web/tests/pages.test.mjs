@@ -10,7 +10,17 @@ import { after, before, describe, test } from "node:test";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { canvasPixels, consoleText, launch, openPage, pressKeys, settle } from "./browser.mjs";
+import {
+  answers,
+  canvasPixels,
+  consoleText,
+  launch,
+  openPage,
+  keyValues,
+  pressKeys,
+  setHidden,
+  settle,
+} from "./browser.mjs";
 import { lastConsolePage, runHeadless, tidy, writePng } from "./headless.mjs";
 import { serve } from "./server.mjs";
 
@@ -122,6 +132,17 @@ function sameConsole(actual, expected) {
   return actual.replace(time, "Zeit") === expected.replace(time, "Zeit");
 }
 
+// The page's canvas or console against the headless run.
+async function assertShowsHeadless(page, compare, expected, label) {
+  if (compare === "canvas") {
+    assertSamePixels(await canvasPixels(page), expected.pixels, label);
+  } else {
+    const shown = tidy(await consoleText(page));
+    const wanted = lastConsolePage(expected.text);
+    assert.ok(sameConsole(shown, wanted), `${label}: console:\n${shown}\n--- headless:\n${wanted}`);
+  }
+}
+
 describe("canvas and console equal the headless mode for the same keys", () => {
   for (const c of kCases) {
     test(`${c.name}: ${c.what} [${c.keys || "no keys"}]`, async () => {
@@ -134,13 +155,7 @@ describe("canvas and console equal the headless mode for the same keys", () => {
         await pressKeys(page, key);
         await settle(page);
       }
-      if (c.compare === "canvas") {
-        assertSamePixels(await canvasPixels(page), expected.pixels, `${c.name} ${c.what}`);
-      } else {
-        const shown = tidy(await consoleText(page));
-        const wanted = lastConsolePage(expected.text);
-        assert.ok(sameConsole(shown, wanted), `console:\n${shown}\n--- headless:\n${wanted}`);
-      }
+      await assertShowsHeadless(page, c.compare, expected, `${c.name} ${c.what}`);
       assertNoFaults(faults);
       await page.close();
     });
@@ -263,27 +278,26 @@ describe("the page around the program", () => {
     }
   });
 
-  test("a hidden page holds a game: nothing moves, the title says so", async () => {
+  test("a hidden page holds a game until a key after it is shown again; the title says so", async () => {
     const { page, faults } = await open("snake");
     await settle(page);
     await pressKeys(page, "enter");
     await settle(page);
     await pressKeys(page, "right");
     await page.waitForTimeout(200);
-    // Headless chromium never hides a page: the test hides it the way the browser would.
-    const setHidden = (hidden) =>
-      page.evaluate((value) => {
-        Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
-    await setHidden(true);
+    await setHidden(page, true);
     await page.waitForTimeout(300);
     const early = await canvasPixels(page);
     await page.waitForTimeout(700);
     const late = await canvasPixels(page);
     assert.ok(early.equals(late), "the held game moved");
     assert.match(await page.title(), /angehalten$/);
-    await setHidden(false);
+    // Shown again, the game waits for a key, which only ends the hold.
+    await setHidden(page, false);
+    await page.waitForTimeout(300);
+    assert.match(await page.title(), /angehalten$/);
+    assert.ok((await canvasPixels(page)).equals(late), "the game went on before a key");
+    await page.keyboard.press("x");
     await page.waitForTimeout(300);
     assert.doesNotMatch(await page.title(), /angehalten/);
     assert.ok(!(await canvasPixels(page)).equals(late), "the game did not go on");
@@ -333,6 +347,189 @@ async function openIndex() {
   await page.waitForFunction(() => [...document.images].every((image) => image.complete));
   return { page, faults };
 }
+
+// A page whose main thread does not come back shows nothing more and takes no key, also not
+// when it is shown again. Keys and hiding come in the orders a user makes: a key in the same
+// task as the hiding (a tab switch while steering), keys while hidden, then the page shown.
+describe("the page never locks up", () => {
+  // Presses the first key and hides the page in one task, the other keys while it is hidden,
+  // then shows it; false when the page stopped answering on the way.
+  async function keysAroundHiding(page, keys) {
+    const done = page.evaluate(async (values) => {
+      const press = (key) =>
+        window.dispatchEvent(new KeyboardEvent("keydown", { key, cancelable: true }));
+      const hide = (hidden) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+        document.dispatchEvent(new Event("visibilitychange"));
+      };
+      const later = (ms) => new Promise((next) => setTimeout(next, ms));
+      press(values[0]);
+      hide(true);
+      for (const key of values.slice(1)) {
+        await later(50);
+        press(key);
+      }
+      await later(300);
+      hide(false);
+      return true;
+    }, keys);
+    const late = new Promise((done) => setTimeout(() => done(false), 5000));
+    return Promise.race([done, late]);
+  }
+
+  // Each waiting state of the three programs: the keys that lead there, the keys around the
+  // hiding, the keys after, and what is compared with the headless run of the keys that reach
+  // the program. A program that has only the window is held from the hiding on, until a key
+  // after it is shown: the keys while hidden, and that key, only end the hold.
+  const kWaits = [
+    { name: "snake", before: "", around: "f2", after: "", compare: "canvas", what: "menu" },
+    { name: "snake", before: "f2", around: "f1", after: "", compare: "canvas", what: "instructions" },
+    { name: "snake", before: "f1", around: "f1", after: "", compare: "canvas", what: "speed level" },
+    { name: "hanoi", before: "", around: "right right", after: "", compare: "console", what: "menu" },
+    { name: "hanoi", before: "right f1", around: "enter", after: "", compare: "console", what: "listing" },
+    {
+      name: "hanoi",
+      before: "",
+      around: "enter",
+      after: "",
+      compare: "canvas",
+      query: "&speed=25",
+      what: "animated run",
+    },
+    { name: "strahlbild", before: "", around: "enter", after: "", compare: "canvas", what: "title" },
+    {
+      name: "strahlbild",
+      before: "enter text:5",
+      around: "enter 1 0",
+      after: "text:0 enter",
+      compare: "canvas",
+      what: "voltage input",
+    },
+    {
+      name: "strahlbild",
+      before: "enter text:5 enter text:100 enter",
+      around: "right up",
+      after: "end",
+      compare: "canvas",
+      what: "experiment",
+    },
+  ];
+
+  for (const c of kWaits) {
+    test(`${c.name}: hidden and shown in the ${c.what} [${c.around}]`, async () => {
+      const held = c.name !== "hanoi";
+      const reached = held ? c.around.split(" ")[0] : c.around;
+      const script = [c.before, reached, c.after].filter(Boolean).join(" ");
+      const expected = runHeadless(c.name, script, ["--clock", "10:07:00"]);
+      const { page, faults } = await open(c.name, `?clock=10:07:00${c.query || ""}`);
+      await settle(page);
+      for (const key of c.before.split(" ").filter(Boolean)) {
+        await pressKeys(page, key);
+        await settle(page);
+      }
+      assert.ok(await keysAroundHiding(page, keyValues(c.around)), "the page stopped answering");
+      await settle(page);
+      assert.equal(/angehalten$/.test(await page.title()), held, "held after it was shown");
+      if (held) {
+        await pressKeys(page, "x");
+        await settle(page);
+      }
+      for (const key of c.after.split(" ").filter(Boolean)) {
+        await pressKeys(page, key);
+        await settle(page);
+      }
+      await assertShowsHeadless(page, c.compare, expected, `${c.name} ${c.what}`);
+      assertNoFaults(faults);
+      await page.close();
+    });
+  }
+
+  test("snake: a game held by hiding, with keys on the way, goes on when shown", async () => {
+    const { page, faults } = await open("snake");
+    await settle(page);
+    await pressKeys(page, "enter");
+    await settle(page);
+    await pressKeys(page, "right");
+    await page.waitForTimeout(200);
+    assert.ok(
+      await keysAroundHiding(page, ["ArrowRight", "ArrowUp", "ArrowRight", "ArrowDown"]),
+      "the page stopped answering",
+    );
+    assert.ok(await answers(page), "the page stopped answering after it was shown");
+    await page.keyboard.press("x");
+    await page.waitForTimeout(100);
+    const before = await canvasPixels(page);
+    await page.waitForTimeout(300);
+    assert.ok(!(await canvasPixels(page)).equals(before), "the game did not go on");
+    assert.doesNotMatch(await page.title(), /angehalten/);
+    assertNoFaults(faults);
+    await page.close();
+  });
+
+  test("hanoi: a run at any speed lets the page draw and takes Esc at once", async (t) => {
+    const { page, faults } = await open("hanoi", "?speed=1000000");
+    await settle(page);
+    // 10 discs, animated.
+    for (let i = 0; i < 7; ++i) await pressKeys(page, "right");
+    await settle(page);
+    await page.evaluate(() => {
+      window.longestTask = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          window.longestTask = Math.max(window.longestTask, entry.duration);
+        }
+      }).observe({ type: "longtask" });
+      window.escAt = null;
+      window.addEventListener("keydown", (e) => {
+        if (e.key === "Escape") window.escAt = e.timeStamp;
+      });
+      // When the run's summary reached the page.
+      window.endedAt = null;
+      const view = document.getElementById("console");
+      new MutationObserver(() => {
+        if (window.endedAt === null && /Z\u00fcge/.test(view.textContent)) {
+          window.endedAt = performance.now();
+        }
+      }).observe(view, { childList: true, subtree: true, characterData: true });
+      window.framesAt = window.webShell.updates();
+    });
+    // A key in a task of its own: the browser's input, or a key sent in this call's task, would
+    // wait for the run that it starts.
+    const press = (key) =>
+      page.evaluate((value) => {
+        setTimeout(() =>
+          window.dispatchEvent(new KeyboardEvent("keydown", { key: value, cancelable: true })),
+        );
+      }, key);
+    await press("Enter");
+    await page.waitForTimeout(1000);
+    assert.ok(await answers(page, 200), "the page did not answer during the run");
+    const frames = await page.evaluate(() => window.webShell.updates() - window.framesAt);
+    assert.ok(frames >= 10, `only ${frames} pictures in the run's first second`);
+    await press("Escape");
+    await page.waitForFunction(() => window.endedAt !== null, null, { timeout: 5000 });
+    const run = await page.evaluate(() => ({
+      reaction: window.endedAt - window.escAt,
+      longestTask: window.longestTask,
+      moves: Number(/(\d+) Z\u00fcge/.exec(window.webShell.consoleText())[1]),
+    }));
+    t.diagnostic(
+      `${frames} pictures in the first second, Esc after ${run.reaction.toFixed(1)} ms, ` +
+        `longest task ${run.longestTask} ms`,
+    );
+    assert.ok(run.moves < 1023, `the run ended by itself (${run.moves} moves), not by Esc`);
+    assert.ok(run.reaction <= 100, `Esc took ${run.reaction.toFixed(1)} ms`);
+    // The run hands the page back every frame; a busy machine may still stretch one task.
+    assert.ok(run.longestTask < 250, `the page was blocked for ${run.longestTask} ms`);
+    // A key after the run goes back to the menu.
+    await settle(page);
+    await pressKeys(page, "a");
+    await settle(page);
+    assert.match(tidy(await consoleText(page)), /Start +\[Enter\]/);
+    assertNoFaults(faults);
+    await page.close();
+  });
+});
 
 describe("opened from disk (file://)", () => {
   for (const [name, keys] of [

@@ -4,14 +4,21 @@
 # SITE is what `make web` wrote (build/web); HOST_BUILD_DIR the native build whose headless
 # programs give the expected pictures and texts. The npm packages of package-lock.json go into
 # HOST_BUILD_DIR/web-tests; pictures of a failed comparison into HOST_BUILD_DIR/web-tests/out.
+# Exit status 77: skipped, no web edition there.
 set -eu
 site=$1
 host=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
+# Without the web edition (a packager's own build) the tests are skipped (CTest's skip code),
+# unless the caller asks for them (make test, which builds the web edition first).
 if [ ! -f "$site/index.html" ]; then
-  echo "No web edition in $site: run 'make web' first." >&2
-  exit 1
+  if [ -n "${WEB_TESTS_REQUIRED:-}" ]; then
+    echo "No web edition in $site: run 'make web' first." >&2
+    exit 1
+  fi
+  echo "Skipped: no web edition in $site ('make web' builds it)."
+  exit 77
 fi
 
 prefix=$host/web-tests

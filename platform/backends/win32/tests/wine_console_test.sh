@@ -2,7 +2,8 @@
 # wine_console_test.sh - the Windows hanoi in a console: Wine's console on a real terminal (a
 # tmux pane). The menu as the Linux program's headless page shows it (umlauts and the macrons
 # under the title), a listing of 3 discs, back to the menu and out with Esc, and the terminal's
-# settings after each way out (Esc, Ctrl+C), and a message on a bad command line.
+# settings after each way out (Esc, Ctrl+C), the text log that Ctrl+C puts in place of the old
+# one, and a message on a bad command line.
 # Usage: wine_console_test.sh path/to/hanoi.exe WINEPREFIX path/to/linux/hanoi
 set -euo pipefail
 
@@ -12,6 +13,7 @@ prefix=$2
 linux_hanoi=$3
 [ -f "$hanoi" ] || { echo "FAIL: no $hanoi (run make windows first)"; exit 1; }
 tmp=$(mktemp -d)
+mkdir "$tmp/run"
 session=wine-hanoi-$$
 failures=0
 tm() { tmux -L "$session" -f /dev/null "$@"; }
@@ -44,8 +46,8 @@ wait_for() {
   done
 }
 
-# hanoi.exe in a fresh pane, which records the terminal's settings before and after it and its
-# exit status. No display: the console alone.
+# hanoi.exe with the arguments $@ in a fresh pane (in the folder $tmp/run), which records the
+# terminal's settings before and after it and its exit status. No display: the console alone.
 start() {
   tm kill-session -t "$session" 2>/dev/null || true
   rm -f "$tmp/before" "$tmp/after" "$tmp/status"
@@ -53,7 +55,8 @@ start() {
 trap 'true' INT
 export WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY=
 stty -a >"$tmp/before"
-wine "$hanoi"
+cd "$tmp/run"
+wine "$hanoi" $*
 echo \$? >"$tmp/status"
 stty -a >"$tmp/after"
 exec sleep 600
@@ -114,9 +117,20 @@ keys Escape
 expect_restored "Esc in the menu"
 [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after Esc: $(cat "$tmp/status")"
 
-start
+# Ctrl+C with a text log: the log goes in place of the old file with the run up to then (empty:
+# the menu is on the console, the log has the window's texts), and no temporary file stays
+# beside it.
+echo "old log" >"$tmp/run/log.txt"
+start --text-log log.txt
 keys C-c
 expect_restored "Ctrl+C in the menu"
+if [ -s "$tmp/run/log.txt" ]; then
+  fail "Ctrl+C: the old text log is still there: $(cat "$tmp/run/log.txt")"
+elif [ "$(ls -A "$tmp/run")" != log.txt ]; then
+  fail "Ctrl+C: more than the log in its folder: $(ls -A "$tmp/run" | tr '\n' ' ')"
+else
+  echo "ok: the text log of a run ended by Ctrl+C"
+fi
 
 # ---- A message on the console: a bad command line, in German with its umlauts and quotes.
 tm kill-session -t "$session" 2>/dev/null || true

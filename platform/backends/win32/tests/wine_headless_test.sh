@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # wine_headless_test.sh - --headless on Windows (under Wine) as on Linux: for the same key
 # scripts the same text logs and console text byte for byte, and the same PNG files (one
-# encoder on both systems, so the same bytes, and so the same pixels).
+# encoder on both systems, so the same bytes, and so the same pixels); the same help but for
+# the exit statuses.
 # Usage: wine_headless_test.sh WINDOWS-BUILD-DIR WINEPREFIX LINUX-BUILD-DIR
 set -euo pipefail
 win=$(realpath "$1")
@@ -41,7 +42,15 @@ compare snake "f2 x f1 3 enter up"
 compare hanoi "right right enter wait:40 SHOT x f1 enter x esc"
 compare strahlbild "enter text:5 enter text:100 enter SHOT right up home esc"
 compare strahlbild "enter text:abc enter text:0 enter text:2,5 enter text:-300 enter"
-# A bad command line: the same German message and exit status; and the help.
+# A bad command line: the same German message and exit status.
 compare snake "" --speed 0
-compare hanoi "" --help
+# The help: the same up to the exit statuses, which differ for a run ended from outside (a
+# signal's on Linux, Windows' own for Ctrl+C).
+if [ "$("$linux/hanoi/hanoi" --help | sed '/^Exit-Status/,$d')" = \
+  "$(wine "$win/hanoi/hanoi.exe" --help | sed '/^Exit-Status/,$d')" ]; then
+  echo "ok: hanoi --help up to the exit statuses"
+else
+  echo "FAIL: hanoi --help differs"
+  failures=$((failures + 1))
+fi
 exit $((failures > 0))
