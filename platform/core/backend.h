@@ -42,6 +42,9 @@ class WindowBackend {
   // Shows the picture held (dimmed, "Angehalten") or as it is, and says so in the title. The
   // runtime holds a program that has only the window while its window is away.
   virtual void showHeld(bool) {}
+  // Whether the program reads a typed line (a number) just now: then a paste (Ctrl+V, Shift+Insert,
+  // the middle button) types the first line of the pasted text.
+  virtual void setLineInput(bool) {}
   // Called once when the program has ended, with its exit status (a page offers a restart).
   virtual void programEnded(int) {}
   // A descriptor that becomes readable when the window has events, so that a wait on the

@@ -65,6 +65,7 @@ void readWindowLine(char* s, std::size_t capacity, int limit, std::uint8_t& res)
   std::size_t length = 0;
   s[0] = 0;
   TextCursor cursor;
+  if (rt.windowOpen) rt.window->setLineInput(true);
   for (;;) {
     cursor.show(rt.picture, rt.textX, rt.textY, rt.fore);
     presentNow();
@@ -86,6 +87,7 @@ void readWindowLine(char* s, std::size_t capacity, int limit, std::uint8_t& res)
     rt.textX += kGlyphAdvance;
     touched();
   }
+  if (rt.windowOpen) rt.window->setLineInput(false);
   s[length] = 0;
   logText(startX, startY, s, length);
 }

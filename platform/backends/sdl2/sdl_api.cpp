@@ -19,6 +19,8 @@ bool bind() {
   complete = complete && g_api.name != nullptr;
   PLATFORM_SDL_FUNCTIONS(PLATFORM_SDL_BIND)
 #undef PLATFORM_SDL_BIND
+  g_api.GetPrimarySelectionText = reinterpret_cast<decltype(g_api.GetPrimarySelectionText)>(
+      ::dlsym(library, "SDL_GetPrimarySelectionText"));
   return complete;
 }
 

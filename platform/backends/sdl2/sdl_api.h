@@ -20,6 +20,8 @@ namespace platform::sdl {
   X(DestroyWindow)                \
   X(FillRect)                     \
   X(FlushEvents)                  \
+  X(free)                         \
+  X(GetClipboardText)             \
   X(GetCurrentVideoDriver)        \
   X(GetDisplayUsableBounds)       \
   X(GetQueuedAudioSize)           \
@@ -62,6 +64,8 @@ struct Api {
 #define PLATFORM_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;
   PLATFORM_SDL_FUNCTIONS(PLATFORM_SDL_MEMBER)
 #undef PLATFORM_SDL_MEMBER
+  // New in SDL 2.26; nullptr with an older library (the middle button then pastes nothing).
+  decltype(&::SDL_GetPrimarySelectionText) GetPrimarySelectionText = nullptr;
 };
 
 // Loads the library and binds every function, once; false (for good) when the library or one

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cassert>
+#include <string>
 #include <string_view>
 
 #include "platform/core/cp1252.h"
@@ -56,6 +57,13 @@ KeyDown keyDown(SDL_Keycode code, Uint16 modifiers) {
     }
   }
   return {};
+}
+
+void pushPastedText(const char* utf8, KeyQueue& keys) {
+  assert(utf8 != nullptr);
+  const std::string_view text = utf8;
+  const std::string firstLine(text.substr(0, text.find_first_of("\r\n")));
+  pushTypedText(firstLine.c_str(), keys);
 }
 
 void pushTypedText(const char* utf8, KeyQueue& keys) {

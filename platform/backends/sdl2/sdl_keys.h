@@ -29,5 +29,7 @@ KeyDown keyDown(SDL_Keycode code, Uint16 modifiers);
 // Pre: `utf8` ends in a 0 byte. Characters with no Windows-1252 code, control characters and
 // malformed bytes are dropped.
 void pushTypedText(const char* utf8, KeyQueue& keys);
+// The same for pasted text: only its first line, as if typed (a line break would end the input).
+void pushPastedText(const char* utf8, KeyQueue& keys);
 
 }  // namespace platform::sdl

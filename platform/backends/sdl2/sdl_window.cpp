@@ -92,6 +92,7 @@ class SdlWindow final : public WindowBackend {
     return window_ != nullptr && !hidden_ && (minimised_ || unfocused_);
   }
   void showHeld(bool held) override;
+  void setLineInput(bool on) override { lineInput_ = on; }
   int eventFd() const override { return eventFd_; }
 
  private:
@@ -102,6 +103,7 @@ class SdlWindow final : public WindowBackend {
   void toggleFullscreen();
   WindowEvent handle(const SDL_Event& event, KeyQueue& keys);
   WindowEvent letGoOfLostDisplay();
+  static void paste(char* (*take)(), KeyQueue& keys);
 
   sdl::Beeper beeper_;
   bool videoReady_ = false;
@@ -133,6 +135,7 @@ class SdlWindow final : public WindowBackend {
   bool unfocused_ = false;
   bool held_ = false;
   bool maximisedBeforeFullscreen_ = false;
+  bool lineInput_ = false;             // the program reads a typed line: pastes are taken
   std::unique_ptr<Picture> heldLook_;  // the dimmed copy shown while held, made at the first hold
   int eventFd_ = -1;                   // the display connection, where SDL can tell it
   // Whether this window talked to the display since SDL last pumped its events: the answers
@@ -451,6 +454,15 @@ WindowEvent SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
   return WindowEvent::kNone;
 }
 
+// Types the first line of the text that `take` hands out (SDL's, freed here), if any.
+void SdlWindow::paste(char* (*take)(), KeyQueue& keys) {
+  if (take == nullptr) return;
+  char* text = take();
+  if (text == nullptr) return;
+  sdl::pushPastedText(text, keys);
+  sdl::api().free(text);
+}
+
 // The window is forgotten, not destroyed: SDL would wait for the dead display to confirm that
 // the window went, and would wait for ever. So SDL's video stays as it is for the rest of the
 // run, and there is no window any more.
@@ -499,6 +511,13 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
       }
       break;
     case SDL_KEYDOWN: {
+      const SDL_Keycode code = event.key.keysym.sym;
+      const Uint16 mod = event.key.keysym.mod;
+      if (lineInput_ && (((mod & KMOD_CTRL) != 0 && code == SDLK_v) ||
+                         ((mod & KMOD_SHIFT) != 0 && code == SDLK_INSERT))) {
+        paste(sdl::api().GetClipboardText, keys);
+        break;
+      }
       const sdl::KeyDown down = sdl::keyDown(event.key.keysym.sym, event.key.keysym.mod);
       if (down.togglesFullscreen && event.key.repeat == 0) toggleFullscreen();
       if (down.key) keys.push(down.key->code, down.key->special);
@@ -506,6 +525,11 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
     }
     case SDL_TEXTINPUT:
       sdl::pushTypedText(event.text.text, keys);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // The middle button pastes what is selected (X11's primary selection).
+      if (lineInput_ && event.button.button == SDL_BUTTON_MIDDLE)
+        paste(sdl::api().GetPrimarySelectionText, keys);
       break;
     default:
       break;

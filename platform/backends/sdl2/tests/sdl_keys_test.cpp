@@ -24,10 +24,14 @@ std::string hex(std::string_view s) {
   return out;
 }
 
-std::vector<int> typed(std::string_view utf8) {
+std::vector<int> typed(std::string_view utf8, bool pasted = false) {
   const std::string text(utf8);
   KeyQueue keys;
-  pushTypedText(text.c_str(), keys);
+  if (pasted) {
+    pushPastedText(text.c_str(), keys);
+  } else {
+    pushTypedText(text.c_str(), keys);
+  }
   std::vector<int> codes;
   while (!keys.empty()) {
     const Key k = keys.pop();
@@ -35,6 +39,23 @@ std::vector<int> typed(std::string_view utf8) {
     codes.push_back(k.code);
   }
   return codes;
+}
+
+// A paste types its first line as text: a line break would end the input, so what follows it
+// (and the break itself) is left out.
+TEST(PastedText, IsItsFirstLineTyped) {
+  const std::pair<std::string_view, std::vector<int>> cases[] = {
+      {"12,5", {'1', '2', ',', '5'}},
+      {"-300\n", {'-', '3', '0', '0'}},
+      {"2\r\n400", {'2'}},
+      {"\nabc", {}},
+      {"1\t2 \xC3\xBC", {'1', '2', ' ', 0xFC}},
+      {"", {}},
+  };
+  for (const auto& [utf8, codes] : cases) {
+    SCOPED_TRACE("bytes " + hex(utf8));
+    EXPECT_EQ(typed(utf8, true), codes);
+  }
 }
 
 TEST(KeyDown, NamedKeysGiveTheirCodes) {

@@ -3,7 +3,8 @@
 // of every key it reads, one a line. Key "r" closes the window, says "closed", and a moment later
 // opens it again. Key "s" paints a black stripe across rows 100..109. Key "t" works for 20 s of
 // pacing time (square roots, as the programs pace themselves) and says "tick N" after every 100 ms
-// of it. Key "m" maximises the window, as snake does at its start.
+// of it. Key "m" maximises the window, as snake does at its start. Key "l" reads a typed line
+// of at most 8 characters at the top left and says "line:" and the line.
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -39,6 +40,14 @@ void probeMain() {
       }
     }
     if (key == 'm') ShowWindow(GetActiveWindow(), SW_MAXIMIZE);
+    if (key == 'l') {
+      char line[16];
+      std::uint8_t res = 0;
+      ColorPlane_GotoXY(0, 650);
+      ColorPlane_ReadStr(line, 8, res);
+      std::printf("line:%s\n", line);
+      std::fflush(stdout);
+    }
     if (key == 'r') {
       ColorPlane_Close();
       std::printf("closed\n");

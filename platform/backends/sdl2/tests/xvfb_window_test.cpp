@@ -504,6 +504,35 @@ TEST_F(XvfbWindowTest, WindowAwayHoldsTheProgramUntilAKey) {
   expectColour(w, 100, 600, kRed);
 }
 
+// A paste types into a line input: Ctrl+V the clipboard, the middle button the selection, each
+// its first line, cut at the field's length. Outside an input a paste types nothing.
+TEST_F(XvfbWindowTest, PasteTypesTheFirstLineIntoALineInput) {
+  Probe probe(display_);
+  ASSERT_TRUE(probe.running());
+  const Window w = findWindow();
+  ASSERT_NE(w, 0u) << probe.errors();
+  const auto offer = [&](const char* selection, const char* text) {
+    const std::string command = "printf '" + std::string(text) + "' | DISPLAY=" + display_ +
+                                " xclip -selection " + selection + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+  };
+  ASSERT_TRUE(offer("clipboard", "12,5\\n400"));
+  ASSERT_TRUE(press(w, "ctrl+v x"));
+  EXPECT_EQ(probe.readLine(), "120") << "a paste outside an input typed something";
+
+  ASSERT_TRUE(press(w, "l"));
+  ASSERT_EQ(probe.readLine(), "108");
+  ASSERT_TRUE(press(w, "ctrl+v Return"));
+  EXPECT_EQ(probe.readLine(), "line:12,5");
+
+  ASSERT_TRUE(offer("primary", "abcdefghijkl"));
+  ASSERT_TRUE(press(w, "l"));
+  ASSERT_EQ(probe.readLine(), "108");
+  ASSERT_TRUE(xdotool("mousemove --window " + std::to_string(w) + " 100 100 click 2"));
+  ASSERT_TRUE(press(w, "Return"));
+  EXPECT_EQ(probe.readLine(), "line:abcdefgh");
+}
+
 // F11 and Alt+Enter toggle fullscreen; neither reaches the program as a key (Enter still does).
 TEST_F(XvfbWindowTest, FullscreenKeysAreTheWindowsOwn) {
   Probe probe(display_);
