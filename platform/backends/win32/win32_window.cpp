@@ -4,10 +4,11 @@
 // A new window shows maximised. As on Linux: the picture at the largest size that fits the window
 // with its aspect ratio kept, between black bars, scaled with even strokes by the core's sharp
 // scale (presentation.h); F11 and Alt+Enter toggle fullscreen; minimised or without the focus, the
-// window is away and the runtime holds the program, shown dimmed with "Angehalten" in the picture
-// and the title. The close button is an event for the runtime; the window only hides when the
-// program closes it, so that hanoi gets it back at once for its next animated run. Sound:
-// win32_beep.h.
+// window is away and the runtime holds the program (until a key in it once it is back), shown
+// dimmed with "Angehalten" in the picture and the title. While the program reads a typed line,
+// Ctrl+V and Shift+Insert type the clipboard's first line. The close button is an event for the
+// runtime; the window only hides when the program closes it, so that hanoi gets it back at once
+// for its next animated run. Sound: win32_beep.h.
 //
 // The window belongs to the program's thread, which pumps its messages in pollEvents; the
 // window procedure only notes what happened (keys, close, away) for pollEvents to hand on.
@@ -69,6 +70,7 @@ class Win32Window final : public WindowBackend {
     return window_ != nullptr && !hidden_ && (minimised_ || unfocused_);
   }
   void showHeld(bool held) override;
+  void setLineInput(bool on) override { lineInput_ = on; }
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -80,6 +82,7 @@ class Win32Window final : public WindowBackend {
   void paint(HDC target);
   void toggleFullscreen();
   void keyDown(WPARAM virtualKey, LPARAM flags);
+  void paste();
   bool tookFocus(HWND gainer) const;
 
   win32::Beeper beeper_;
@@ -99,6 +102,7 @@ class Win32Window final : public WindowBackend {
   bool minimised_ = false;
   bool unfocused_ = false;
   bool fullscreen_ = false;
+  bool lineInput_ = false;      // the program reads a typed line: pastes are taken
   WINDOWPLACEMENT windowed_{};  // its length is set where it is filled
   // What the window procedure noted since the last poll.
   KeyQueue keys_;
@@ -324,8 +328,28 @@ void Win32Window::keyDown(WPARAM virtualKey, LPARAM flags) {
     return;
   }
   if (alt) return;  // Alt with a key is the window's (Alt+F4), not the program's
+  if (lineInput_ && ((virtualKey == 'V' && GetKeyState(VK_CONTROL) < 0) ||
+                     (virtualKey == VK_INSERT && GetKeyState(VK_SHIFT) < 0))) {
+    paste();  // Ctrl+V's own character (0x16) is a control character, which types nothing
+    return;
+  }
   if (const std::optional<Key> k = win32::virtualKey(static_cast<unsigned>(virtualKey)))
     keys_.push(k->code, k->special);
+}
+
+// The clipboard's first line, as if typed: characters that Windows-1252 does not have are
+// dropped, as typed ones are. (Windows has no selection to paste with the middle button.)
+void Win32Window::paste() {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(window_)) return;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+      for (const wchar_t* c = text; *c != L'\0' && *c != L'\r' && *c != L'\n'; ++c) {
+        if (const unsigned char code = win32::typedCharacter(*c)) keys_.push(code);
+      }
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
 }
 
 LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {

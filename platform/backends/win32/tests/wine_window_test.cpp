@@ -403,6 +403,34 @@ TEST_F(WineWindowTest, KeysArriveAsOnLinux) {
   EXPECT_EQ(probe.readLine(), "120");
 }
 
+// A paste types into a line input: Ctrl+V and Shift+Insert the clipboard's first line (Wine's
+// clipboard is the X display's), cut at the field's length. Outside an input a paste types
+// nothing.
+TEST_F(WineWindowTest, PasteTypesTheFirstLineIntoALineInput) {
+  WineProgram probe(display_, windowsProgram("platform/window_probe.exe"), {});
+  const Window w = findWindow("fensterprobe");
+  ASSERT_NE(w, 0u) << probe.errors();
+  const auto offer = [&](const char* text) {
+    const std::string command = "printf '" + std::string(text) + "' | DISPLAY=" + display_ +
+                                " xclip -selection clipboard >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+  };
+  ASSERT_TRUE(offer("12,5\\n400"));
+  ASSERT_TRUE(press(w, "ctrl+v x"));
+  EXPECT_EQ(probe.readLine(), "120") << "a paste outside an input typed something";
+
+  ASSERT_TRUE(press(w, "l"));
+  ASSERT_EQ(probe.readLine(), "108");
+  ASSERT_TRUE(press(w, "ctrl+v Return"));
+  EXPECT_EQ(probe.readLine(), "line:12,5");
+
+  ASSERT_TRUE(offer("abcdefghijkl"));
+  ASSERT_TRUE(press(w, "l"));
+  ASSERT_EQ(probe.readLine(), "108");
+  ASSERT_TRUE(press(w, "shift+Insert Return"));
+  EXPECT_EQ(probe.readLine(), "line:abcdefgh");
+}
+
 // A window whose focus goes to another window holds its program, and says so in its title.
 // (Wine without a window manager never gives the focus back, so the way back is not tested
 // here.)
