@@ -2,8 +2,8 @@
 # wine_console_test.sh - the Windows hanoi in a console: Wine's console on a real terminal (a
 # tmux pane). The menu as the Linux program's headless page shows it (umlauts and the macrons
 # under the title), a listing of 3 discs, back to the menu and out with Esc, and the terminal's
-# settings after each way out (Esc, Ctrl+C), the text log that Ctrl+C puts in place of the old
-# one, and a message on a bad command line.
+# settings and the cursor's line (ended) after each way out (Esc, Ctrl+C), the text log that
+# Ctrl+C puts in place of the old one, and a message on a bad command line.
 # Usage: wine_console_test.sh path/to/hanoi.exe WINEPREFIX path/to/linux/hanoi
 set -euo pipefail
 
@@ -79,6 +79,10 @@ expect_restored() {
     fail "$1: terminal settings differ afterwards"
     cat "$tmp/diff"
   fi
+  # The shell's prompt starts on a line of its own.
+  local column
+  column=$(tm display-message -p -t "$session" '#{cursor_x}')
+  [ "$column" = 0 ] || fail "$1: the cursor stands in column $column afterwards"
   echo "ok: $1 (exit status $(cat "$tmp/status"))"
 }
 
@@ -117,13 +121,15 @@ keys Escape
 expect_restored "Esc in the menu"
 [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after Esc: $(cat "$tmp/status")"
 
-# Ctrl+C with a text log: the log goes in place of the old file with the run up to then (empty:
-# the menu is on the console, the log has the window's texts), and no temporary file stays
-# beside it.
+# Ctrl+C after a listing, with the cursor after "weiter mit einer Taste", and a text log: the
+# log goes in place of the old file with the run up to then (empty: all of it is on the
+# console, the log has the window's texts), and no temporary file stays beside it.
 echo "old log" >"$tmp/run/log.txt"
 start --text-log log.txt
+keys F1 && wait_for "Animation AUS"
+keys Enter && wait_for "Zeit (h:m:s)"
 keys C-c
-expect_restored "Ctrl+C in the menu"
+expect_restored "Ctrl+C after a listing"
 if [ -s "$tmp/run/log.txt" ]; then
   fail "Ctrl+C: the old text log is still there: $(cat "$tmp/run/log.txt")"
 elif [ "$(ls -A "$tmp/run")" != log.txt ]; then
