@@ -187,6 +187,8 @@ Key scriptReadKey() {
 // waits, the work runs without sleeps, so that a stop never waits out a pause.
 bool beforePacingSleep() {
   Runtime& rt = runtime();
+  // The rest of a long pause comes here a thousand times per ms of it: nothing more to look at.
+  if (rt.keys.holds(key::kEsc)) return false;
   std::int64_t now = os::monotonicNs();
   rt.lastPumpNs = now;
   rt.pollStride = rt.pollsUntilLook = 1;

@@ -23,6 +23,18 @@ cases=(
   "strahlbild drawing its experiment|$strahlbild|Return 5 Return 1 0 0 Return"
 )
 
+# Checks a run that ended: $1 names it, $2 its status, $3 the one line wanted on stderr (in
+# $tmp/err); nothing on stdout ($tmp/out).
+expect_one_line() {
+  if [ "$2" != 1 ] || [ "$(cat "$tmp/err")" != "$3" ] || [ -s "$tmp/out" ]; then
+    echo "FAIL: $1: status $2, stderr:"
+    cat "$tmp/err"
+    failures=$((failures + 1))
+  else
+    echo "ok: $1"
+  fi
+}
+
 # No display answers: the X display named is not there (SDL then tries Wayland too, whose library
 # complains of a session without XDG_RUNTIME_DIR), or only a Wayland display is named.
 for env in "DISPLAY=:4711" "DISPLAY= WAYLAND_DISPLAY=wayland-4711"; do
@@ -31,14 +43,7 @@ for env in "DISPLAY=:4711" "DISPLAY= WAYLAND_DISPLAY=wayland-4711"; do
     # shellcheck disable=SC2086 # the settings are words
     env -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY $env "$program" >"$tmp/out" 2>"$tmp/err"
     status=$?
-    want="$name: Kein Bildschirm für das Grafikfenster gefunden (ist DISPLAY gesetzt?). Ohne Fenster läuft das Programm mit --headless."
-    if [ "$status" != 1 ] || [ "$(cat "$tmp/err")" != "$want" ] || [ -s "$tmp/out" ]; then
-      echo "FAIL: $name with $env: status $status, stderr:"
-      cat "$tmp/err"
-      failures=$((failures + 1))
-    else
-      echo "ok: $name with $env"
-    fi
+    expect_one_line "$name with $env" "$status" "$name: Kein Bildschirm für das Grafikfenster gefunden (ist DISPLAY gesetzt?). Ohne Fenster läuft das Programm mit --headless."
   done
 done
 
@@ -72,14 +77,7 @@ for case in "${cases[@]}"; do
   fi
   wait "$pid"
   status=$?
-  want="$name: Die Verbindung zum Grafikbildschirm ging verloren."
-  if [ "$status" != 1 ] || [ "$(cat "$tmp/err")" != "$want" ] || [ -s "$tmp/out" ]; then
-    echo "FAIL: $what: status $status, stderr:"
-    cat "$tmp/err"
-    failures=$((failures + 1))
-  else
-    echo "ok: $what"
-  fi
+  expect_one_line "$what" "$status" "$name: Die Verbindung zum Grafikbildschirm ging verloren."
 done
 
 ((failures == 0)) || { echo "$failures failure(s)"; exit 1; }

@@ -51,6 +51,25 @@ function assertNoFaults(faults) {
   assert.deepEqual(faults, [], "the page showed faults");
 }
 
+// snake with a game under way, steered right.
+async function openGame() {
+  const opened = await open("snake");
+  await settle(opened.page);
+  await pressKeys(opened.page, "enter");
+  await settle(opened.page);
+  await pressKeys(opened.page, "right");
+  await opened.page.waitForTimeout(200);
+  return opened;
+}
+
+// Each key of the script when the program waits for one, as the headless run hands them out.
+async function pressEach(page, script) {
+  for (const key of script.split(" ").filter(Boolean)) {
+    await pressKeys(page, key);
+    await settle(page);
+  }
+}
+
 // Pixel equality, with the first difference and both pictures kept when it fails.
 function assertSamePixels(actual, expected, label) {
   assert.equal(actual.length, expected.length);
@@ -132,10 +151,29 @@ function sameConsole(actual, expected) {
   return actual.replace(time, "Zeit") === expected.replace(time, "Zeit");
 }
 
+// Where the window shows the time an animated hanoi run took: real time in the browser, virtual
+// time headless. The digits of "Zeit (h:m:s): 0: 0: 0" at x 200 + 14 cells, 20 rows from row 200.
+const kRunTime = { x: 340, y: 200, width: 70, height: 20 };
+
+// The pixels with the rectangle blanked.
+function without(pixels, box) {
+  const out = Buffer.from(pixels);
+  for (let y = box.y; y < box.y + box.height; ++y) {
+    out.fill(0, (y * 800 + box.x) * 4, (y * 800 + box.x + box.width) * 4);
+  }
+  return out;
+}
+
 // The page's canvas or console against the headless run.
 async function assertShowsHeadless(page, compare, expected, label) {
   if (compare === "canvas") {
-    assertSamePixels(await canvasPixels(page), expected.pixels, label);
+    const actual = await canvasPixels(page);
+    // hanoi's window is that of an animated run, which ends with its time.
+    if (label.startsWith("hanoi")) {
+      assertSamePixels(without(actual, kRunTime), without(expected.pixels, kRunTime), label);
+    } else {
+      assertSamePixels(actual, expected.pixels, label);
+    }
   } else {
     const shown = tidy(await consoleText(page));
     const wanted = lastConsolePage(expected.text);
@@ -150,11 +188,7 @@ describe("canvas and console equal the headless mode for the same keys", () => {
       const expected = runHeadless(c.name, script, ["--clock", "10:07:00"]);
       const { page, faults } = await open(c.name, `?clock=10:07:00${c.query || ""}`);
       await settle(page);
-      // Each key when the program waits for one, as the headless run hands them out.
-      for (const key of script.split(" ").filter(Boolean)) {
-        await pressKeys(page, key);
-        await settle(page);
-      }
+      await pressEach(page, script);
       await assertShowsHeadless(page, c.compare, expected, `${c.name} ${c.what}`);
       assertNoFaults(faults);
       await page.close();
@@ -279,12 +313,7 @@ describe("the page around the program", () => {
   });
 
   test("a hidden page holds a game until a key after it is shown again; the title says so", async () => {
-    const { page, faults } = await open("snake");
-    await settle(page);
-    await pressKeys(page, "enter");
-    await settle(page);
-    await pressKeys(page, "right");
-    await page.waitForTimeout(200);
+    const { page, faults } = await openGame();
     await setHidden(page, true);
     await page.waitForTimeout(300);
     const early = await canvasPixels(page);
@@ -423,10 +452,7 @@ describe("the page never locks up", () => {
       const expected = runHeadless(c.name, script, ["--clock", "10:07:00"]);
       const { page, faults } = await open(c.name, `?clock=10:07:00${c.query || ""}`);
       await settle(page);
-      for (const key of c.before.split(" ").filter(Boolean)) {
-        await pressKeys(page, key);
-        await settle(page);
-      }
+      await pressEach(page, c.before);
       assert.ok(await keysAroundHiding(page, keyValues(c.around)), "the page stopped answering");
       await settle(page);
       assert.equal(/angehalten$/.test(await page.title()), held, "held after it was shown");
@@ -434,10 +460,7 @@ describe("the page never locks up", () => {
         await pressKeys(page, "x");
         await settle(page);
       }
-      for (const key of c.after.split(" ").filter(Boolean)) {
-        await pressKeys(page, key);
-        await settle(page);
-      }
+      await pressEach(page, c.after);
       await assertShowsHeadless(page, c.compare, expected, `${c.name} ${c.what}`);
       assertNoFaults(faults);
       await page.close();
@@ -445,12 +468,7 @@ describe("the page never locks up", () => {
   }
 
   test("snake: a game held by hiding, with keys on the way, goes on when shown", async () => {
-    const { page, faults } = await open("snake");
-    await settle(page);
-    await pressKeys(page, "enter");
-    await settle(page);
-    await pressKeys(page, "right");
-    await page.waitForTimeout(200);
+    const { page, faults } = await openGame();
     assert.ok(
       await keysAroundHiding(page, ["ArrowRight", "ArrowUp", "ArrowRight", "ArrowDown"]),
       "the page stopped answering",
