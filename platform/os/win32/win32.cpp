@@ -3,7 +3,8 @@
 // The clock is the performance counter; sleeping is a waitable timer (a high-resolution one
 // where Windows has it, so that a pacing sleep of a millisecond is not one of 15). Paths are in
 // the process's code page, as for fopen: UTF-8 in the programs, whose manifest asks for it.
-// Failures come back as errno values, as on POSIX.
+// Failures come back as errno values, as on POSIX. A file written whole goes into place with
+// MoveFileExW; the "signals" that end the process are the console's control events.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
