@@ -19,10 +19,14 @@ cd "$top"
 bad=0
 
 # The backends of the table, and the folders that are there: each must be the other.
+# (A lookup, not `printf | grep -q`: grep leaving early may fail printf with SIGPIPE, and with
+# pipefail that reads as "not in the table".)
 mapfile -t backends < <(grep -E '^[a-z]' platform/backends/backends.txt | awk '{print $1}')
+declare -A in_table=()
+for name in "${backends[@]}"; do in_table[$name]=1; done
 for folder in platform/backends/*/; do
   name=$(basename "$folder")
-  if ! printf '%s\n' "${backends[@]}" | grep -qx "$name"; then
+  if [ -z "${in_table[$name]:-}" ]; then
     echo "layer: $folder is not in platform/backends/backends.txt"
     bad=1
   fi
