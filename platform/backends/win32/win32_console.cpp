@@ -5,7 +5,7 @@
 // 80-column page (console_page.h), which breaks each line itself; the console's own wrap at its
 // right edge is off meanwhile, so that an 80-column console shows a full line once. A clear
 // blanks the console's buffer and homes the cursor. After a resize the last 80 x 25 page is
-// drawn anew; a console window smaller than that shows one German notice with the size needed
+// drawn anew; a console window smaller than 80 x 24 shows one German notice with the size needed
 // instead, until it is large enough. Output to a pipe or file: UTF-8 as it
 // comes, a form feed for each clear, as on Linux.
 //
@@ -157,7 +157,7 @@ void Win32Console::start() {
     // The console is the shell's until the program writes; only a notice goes on it now.
     shownSize_ = visibleSize();
     if (shownSize_.X > 0 &&
-        (shownSize_.X < ConsolePage::kColumns || shownSize_.Y < ConsolePage::kRows))
+        (shownSize_.X < ConsolePage::kColumns || shownSize_.Y < ConsolePage::kFewestRows))
       fitScreen(shownSize_);
   }
 }
@@ -228,7 +228,7 @@ COORD Win32Console::visibleSize() const {
 void Win32Console::fitScreen(COORD size) {
   shownSize_ = size;
   wideLength_ = 0;  // what was pending is on the page as well
-  tooSmall_ = size.X > 0 && (size.X < ConsolePage::kColumns || size.Y < ConsolePage::kRows);
+  tooSmall_ = size.X > 0 && (size.X < ConsolePage::kColumns || size.Y < ConsolePage::kFewestRows);
   if (!tooSmall_) {
     repaint();
     return;
@@ -238,26 +238,31 @@ void Win32Console::fitScreen(COORD size) {
   const int n = swprintf(notice, 160,
                          L"Bitte das Konsolenfenster auf mindestens %d \u00D7 %d Zeichen "
                          L"vergr\u00F6\u00DFern (jetzt %d \u00D7 %d).",
-                         ConsolePage::kColumns, ConsolePage::kRows, size.X, size.Y);
+                         ConsolePage::kColumns, ConsolePage::kFewestRows, size.X, size.Y);
   if (n > 0) writeWide(notice, static_cast<std::size_t>(n));
 }
 
-// Each row without its trailing blanks, then the cursor where the page has it.
+// Each row without its trailing blanks, then the cursor where the page has it. A console of 24
+// rows shows the page as on Linux (ConsolePage::firstShownRow); a taller buffer behind a window
+// of 24 rows takes all 25, and the window follows the cursor.
 void Win32Console::repaint() {
   eraseConsole();
-  for (int r = 0; r < ConsolePage::kRows; ++r) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  const int skipped =
+      GetConsoleScreenBufferInfo(output_, &info) ? page_.firstShownRow(info.dwSize.Y) : 0;
+  for (int r = skipped; r < ConsolePage::kRows; ++r) {
     const std::string_view row = page_.row(r);
     const auto end = row.find_last_not_of(' ');
     if (end == std::string_view::npos) continue;
     std::array<wchar_t, ConsolePage::kColumns> line;
     for (std::size_t i = 0; i <= end; ++i)
       line[i] = static_cast<wchar_t>(cp1252ToUnicode(static_cast<unsigned char>(row[i])));
-    SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(r)});
+    SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(r - skipped)});
     writeWide(line.data(), end + 1);
   }
   const int column = std::min(page_.cursorColumn(), ConsolePage::kColumns - 1);
   SetConsoleCursorPosition(
-      output_, COORD{static_cast<SHORT>(column), static_cast<SHORT>(page_.cursorRow())});
+      output_, COORD{static_cast<SHORT>(column), static_cast<SHORT>(page_.cursorRow() - skipped)});
 }
 
 // On a console, a changed size first fits the page to it again.

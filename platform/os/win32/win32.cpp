@@ -95,21 +95,14 @@ void runCleanups(int sig) {
   for (int i = 0; i < count; ++i) g_cleanups[i](sig);
 }
 
-// The cleanups, then the next handler (Windows' own, which ends the process: Ctrl+C with
-// STATUS_CONTROL_C_EXIT).
+// The cleanups, then the end, with 128 + the signal's number as on Linux (Ctrl+C: 130), where
+// Windows' own handler would end with STATUS_CONTROL_C_EXIT.
 BOOL WINAPI onControlEvent(DWORD event) {
-  switch (event) {
-    case CTRL_C_EVENT:
-      runCleanups(SIGINT);
-      break;
-    case CTRL_BREAK_EVENT:
-      runCleanups(SIGBREAK);
-      break;
-    default:  // the console closed, logoff, shutdown
-      runCleanups(SIGTERM);
-      break;
-  }
-  return FALSE;
+  const int sig = event == CTRL_C_EVENT       ? SIGINT
+                  : event == CTRL_BREAK_EVENT ? SIGBREAK
+                                              : SIGTERM;  // the console closed, logoff, shutdown
+  runCleanups(sig);
+  ExitProcess(static_cast<UINT>(128 + sig));
 }
 
 void onTermSignal(int sig) {

@@ -2,8 +2,9 @@
 # wine_console_test.sh - the Windows hanoi in a console: Wine's console on a real terminal (a
 # tmux pane). The menu as the Linux program's headless page shows it (umlauts and the macrons
 # under the title), a listing of 3 discs, back to the menu and out with Esc, and the terminal's
-# settings and the cursor's line (ended) after each way out (Esc, Ctrl+C), the text log that
-# Ctrl+C puts in place of the old one, and a message on a bad command line.
+# settings, the cursor's line (ended) and the exit status after each way out (Esc, Ctrl+C), the
+# text log that Ctrl+C puts in place of the old one, an 80 x 24 console, and a message on a bad
+# command line.
 # Usage: wine_console_test.sh path/to/hanoi.exe WINEPREFIX path/to/linux/hanoi
 set -euo pipefail
 
@@ -46,8 +47,10 @@ wait_for() {
   done
 }
 
-# hanoi.exe with the arguments $@ in a fresh pane (in the folder $tmp/run), which records the
-# terminal's settings before and after it and its exit status. No display: the console alone.
+# hanoi.exe with the arguments $@ in a fresh pane of $columns x $rows (in the folder $tmp/run),
+# which records the terminal's settings before and after it and its exit status. No display: the
+# console alone.
+columns=100 rows=40
 start() {
   tm kill-session -t "$session" 2>/dev/null || true
   rm -f "$tmp/before" "$tmp/after" "$tmp/status"
@@ -61,7 +64,7 @@ echo \$? >"$tmp/status"
 stty -a >"$tmp/after"
 exec sleep 600
 EOS
-  tm new-session -d -s "$session" -x 100 -y 40 "bash $tmp/pane.sh"
+  tm new-session -d -s "$session" -x "$columns" -y "$rows" "bash $tmp/pane.sh"
   wait_for "Der Turm von Hanoi" 60
 }
 
@@ -137,6 +140,30 @@ elif [ "$(ls -A "$tmp/run")" != log.txt ]; then
 else
   echo "ok: the text log of a run ended by Ctrl+C"
 fi
+[ "$(cat "$tmp/status")" = 130 ] || fail "exit status after Ctrl+C: $(cat "$tmp/status")"
+
+# ---- An 80 x 24 console shows the page as the Linux program's terminal does: a listing of 5
+# discs scrolls, its summary on the last row, no notice.
+columns=80 rows=24
+start
+tm new-session -d -s linux -x 80 -y 24 "env -u DISPLAY '$linux_hanoi'; exec sleep 600"
+for pane in "$session" linux; do
+  tm send-keys -t "$pane" Right Right F1
+done
+wait_for "Animation AUS"
+for pane in "$session" linux; do
+  tm send-keys -t "$pane" Enter
+done
+wait_for "    31 Züge" && sleep 0.5
+if [ "$(screen)" != "$(tm capture-pane -p -t linux)" ]; then
+  fail "80 x 24: the screen differs from the Linux program's"
+  diff <(tm capture-pane -p -t linux) <(screen) || true
+else
+  echo "ok: 80 x 24 as on Linux"
+fi
+keys x && wait_for "Der Turm von Hanoi"
+keys Escape
+expect_restored "Esc in an 80 x 24 console"
 
 # ---- A message on the console: a bad command line, in German with its umlauts and quotes.
 tm kill-session -t "$session" 2>/dev/null || true
