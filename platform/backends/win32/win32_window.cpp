@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -356,6 +357,13 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_CLOSE:
       closeAsked_ = true;  // the runtime decides; the window stays until then
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      // Logoff or shutdown: Windows may end the process as soon as this returns. It ends as a
+      // SIGTERM would (os::atEndSignal): a text log in place, a half-written picture removed.
+      if (w) std::raise(SIGTERM);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;

@@ -107,8 +107,7 @@ BOOL WINAPI onControlEvent(DWORD event) {
 
 void onTermSignal(int sig) {
   runCleanups(sig);
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+  ExitProcess(static_cast<UINT>(128 + sig));
 }
 
 // An ignored Ctrl+C (a process started without it) stays ignored: Windows then calls no handler

@@ -173,6 +173,20 @@ class WineProgram {
   WineProgram& operator=(const WineProgram&) = delete;
 
   bool running() const { return pid_ > 0; }
+
+  // The program's exit status once it has ended, or nothing if it still runs after `patience`.
+  std::optional<int> exitStatus(std::chrono::milliseconds patience = kPatience) {
+    const auto deadline = Clock::now() + patience;
+    do {
+      int status = 0;
+      if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(50ms);
+    } while (Clock::now() < deadline);
+    return std::nullopt;
+  }
   void type(const std::string& text) {
     if (::write(inWrite_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
       ADD_FAILURE() << "could not write to the program's input";
@@ -269,6 +283,35 @@ class WineWindowTest : public ::testing::Test {
       std::this_thread::sleep_for(100ms);
     }
     return 0;
+  }
+
+  // Waits until window w has the title `title`.
+  bool titleBecomes(Window w, const std::string& title) {
+    const auto deadline = Clock::now() + kPatience;
+    do {
+      if (titleOf(w) == title) return true;
+      std::this_thread::sleep_for(100ms);
+    } while (Clock::now() < deadline);
+    return false;
+  }
+  std::string titleOf(Window w) {
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(x_, w, &name) != 0 && name != nullptr) title = name;
+    if (name != nullptr) XFree(name);
+    return title;
+  }
+
+  // Window w's place and size on the screen, its frame included (Wine draws it).
+  XWindowAttributes placeOf(Window w) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(x_, w, &attributes);
+    return attributes;
+  }
+
+  bool click(int x, int y, int times = 1) {
+    return xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat " +
+                   std::to_string(times) + " --delay 80 1");
   }
 
   bool xdotool(const std::string& arguments) {
@@ -431,16 +474,96 @@ TEST_F(WineWindowTest, PasteTypesTheFirstLineIntoALineInput) {
   EXPECT_EQ(probe.readLine(), "line:abcdefgh");
 }
 
-// A window whose focus goes to another window holds its program, and says so in its title.
-// (Wine without a window manager never gives the focus back, so the way back is not tested
-// here.)
-TEST_F(WineWindowTest, FocusLostToAnotherWindowHoldsTheProgram) {
+// A window whose focus goes to another window, or that is minimised, holds its program and says
+// so in its title; back, it stays held until a key. Without a window manager Wine gives the
+// focus back only on a click in the window, as a user would give it; the frame's buttons are
+// where Wine draws them: a maximised window's minimise button 49 points left of its right
+// edge, and a minimised window is a short title bar at the screen's bottom that a double click
+// restores.
+TEST_F(WineWindowTest, AwayHoldsTheProgramUntilAKeyOnceItIsBack) {
   WineProgram snake(display_, windowsProgram("snake/snake.exe"), {"--mute"});
   const Window w = findWindow("snake");
   ASSERT_NE(w, 0u) << snake.errors();
-  WineProgram probe(display_, windowsProgram("platform/window_probe.exe"), {});
-  ASSERT_NE(findWindow("fensterprobe"), 0u) << probe.errors();
-  EXPECT_NE(findWindow("snake - Angehalten"), 0u);
+  const auto expectHeldUntilAKey = [&](const char* why) {
+    SCOPED_TRACE(why);
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(titleOf(w), "snake - Angehalten") << "the hold ended without a key";
+    ASSERT_TRUE(press(w, "Return"));
+    EXPECT_TRUE(titleBecomes(w, "snake")) << titleOf(w);
+  };
+  {
+    WineProgram probe(display_, windowsProgram("platform/window_probe.exe"), {});
+    ASSERT_NE(findWindow("fensterprobe"), 0u) << probe.errors();
+    EXPECT_TRUE(titleBecomes(w, "snake - Angehalten")) << titleOf(w);
+  }  // the other window goes
+  ASSERT_TRUE(click(400, 300));
+  expectHeldUntilAKey("focus back");
+
+  const XWindowAttributes maximised = placeOf(w);
+  ASSERT_TRUE(click(maximised.x + maximised.width - 49, maximised.y + 12));
+  EXPECT_TRUE(titleBecomes(w, "snake - Angehalten")) << titleOf(w);
+  const XWindowAttributes minimised = placeOf(w);
+  EXPECT_LT(minimised.width, maximised.width / 2) << "not minimised";
+  ASSERT_TRUE(click(minimised.x + 40, minimised.y + 12, 2));
+  expectHeldUntilAKey("restored");
+  EXPECT_EQ(placeOf(w).width, maximised.width) << "not maximised again";
+}
+
+// F11 makes the window the whole screen, without frame: the picture at scale 1 between black
+// bars above and below; F11 again brings the maximised window back.
+TEST_F(WineWindowTest, FullscreenIsTheWholeScreen) {
+  const std::optional<Image> menu = headlessPicture(SNAKE, "");
+  ASSERT_TRUE(menu);
+  WineProgram snake(display_, windowsProgram("snake/snake.exe"), {"--mute"});
+  const Window w = findWindow("snake");
+  ASSERT_NE(w, 0u) << snake.errors();
+  const XWindowAttributes maximised = placeOf(w);
+  ASSERT_TRUE(press(w, "F11"));
+  const Image whole = screen();
+  const auto deadline = Clock::now() + kPatience;
+  while (placeOf(w).y != 0 && Clock::now() < deadline) std::this_thread::sleep_for(100ms);
+  const XWindowAttributes full = placeOf(w);
+  EXPECT_EQ(std::make_pair(full.x, full.y), std::make_pair(0, 0));
+  EXPECT_EQ(std::make_pair(full.width, full.height), std::make_pair(whole.width, whole.height));
+  const int bar = (whole.height - menu->height) / 2;
+  Image framed{whole.width, whole.height, std::vector<std::uint32_t>(whole.pixels.size(), 0)};
+  for (int y = 0; y < menu->height; ++y) {
+    std::copy_n(menu->pixels.begin() + static_cast<std::ptrdiff_t>(y) * menu->width, menu->width,
+                framed.pixels.begin() + static_cast<std::ptrdiff_t>(y + bar) * framed.width);
+  }
+  expectOnScreen(framed, "snake-vollbild");
+  ASSERT_TRUE(press(w, "F11"));
+  EXPECT_TRUE(titleBecomes(w, "snake"));
+  const auto back = Clock::now() + kPatience;
+  while (placeOf(w).y != maximised.y && Clock::now() < back) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(placeOf(w).width, maximised.width);
+  EXPECT_EQ(placeOf(w).height, maximised.height);
+}
+
+// Logoff and shutdown end a program as SIGTERM does on Linux: status 143, and its text log in
+// place of the old one up to then (wineboot --end-session sends the windows what Windows sends
+// at logoff).
+TEST_F(WineWindowTest, LogoffEndsTheProgramWithItsTextLogInPlace) {
+  const std::string folder = ::testing::TempDir() + "wine-logoff";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string log = folder + "/log.txt";
+  std::ofstream(log) << "old log\n";
+  WineProgram snake(display_, windowsProgram("snake/snake.exe"), {"--mute", "--text-log", log});
+  const Window w = findWindow("snake");
+  ASSERT_NE(w, 0u) << snake.errors();
+  const std::string command = "DISPLAY=" + display_ + " WINEPREFIX=" + WINE_PREFIX +
+                              " WINEDEBUG=-all wine wineboot --end-session >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(snake.exitStatus(), 143);
+  std::ifstream in(log);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "open");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"log.txt"});
 }
 
 // The sound as ALSA's file device records it: Wine plays through ALSA, and a configuration in
