@@ -1,29 +1,9 @@
 // win32_beep.cpp - see win32_beep.h.
 #include "platform/backends/win32/win32_beep.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
+#include "platform/core/tone.h"
 
 namespace platform::win32 {
-namespace {
-
-std::vector<std::int16_t> makeTone() {
-  constexpr int kToneSamples = Beeper::kSampleRate * Beeper::kToneMs / 1000;
-  constexpr int kPauseSamples = Beeper::kSampleRate * Beeper::kPauseMs / 1000;
-  constexpr int kRampSamples = Beeper::kSampleRate * 10 / 1000;
-  constexpr double kAmplitude = 0.3 * 32767;
-  std::vector<std::int16_t> samples(kToneSamples + kPauseSamples, 0);
-  for (int i = 0; i < kToneSamples; ++i) {
-    const int edge = std::min(i, kToneSamples - 1 - i);
-    const double envelope = edge < kRampSamples ? static_cast<double>(edge) / kRampSamples : 1.0;
-    const double phase = 2 * std::numbers::pi * Beeper::kToneHz * i / Beeper::kSampleRate;
-    samples[i] = static_cast<std::int16_t>(std::lround(kAmplitude * envelope * std::sin(phase)));
-  }
-  return samples;
-}
-
-}  // namespace
 
 Beeper::~Beeper() {
   // Waits for a running callback and frees every timer; none starts after this.
@@ -50,14 +30,14 @@ void Beeper::beep() {
   std::lock_guard lock(mutex_);
   if (failed_) return;
   if (device_ == nullptr) {
-    if (tone_.empty()) tone_ = makeTone();
+    if (tone_.empty()) tone_ = tone::samples();
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 1;
-    format.nSamplesPerSec = kSampleRate;
+    format.nSamplesPerSec = tone::kSampleRate;
     format.wBitsPerSample = 16;
     format.nBlockAlign = 2;
-    format.nAvgBytesPerSec = kSampleRate * 2;
+    format.nAvgBytesPerSec = tone::kSampleRate * 2;
     if (waveOutOpen(&device_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
       device_ = nullptr;
       failed_ = true;
@@ -84,7 +64,7 @@ void Beeper::beep() {
     return;
   }
   // The device closes a second after all that is queued has played.
-  scheduleClose(static_cast<DWORD>(playing() * (kToneMs + kPauseMs) + kLingerMs));
+  scheduleClose(static_cast<DWORD>(playing() * (tone::kToneMs + tone::kPauseMs) + tone::kLingerMs));
 }
 
 // A new one-shot timer replaces the one before (which may have fired already).
@@ -104,7 +84,7 @@ void Beeper::closeWhenPlayed() {
   std::lock_guard lock(mutex_);
   if (device_ == nullptr) return;
   if (playing() > 0) {
-    scheduleClose(kLingerMs);
+    scheduleClose(tone::kLingerMs);
     return;
   }
   for (WAVEHDR& h : headers_) {

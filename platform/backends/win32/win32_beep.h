@@ -16,18 +16,12 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/tone.h"
+
 namespace platform::win32 {
 
 class Beeper {
  public:
-  static constexpr int kSampleRate = 22050;
-  static constexpr int kToneMs = 80;
-  static constexpr int kPauseMs = 40;
-  static constexpr int kToneHz = 880;
-  // Beeps beyond this much queued sound are dropped.
-  static constexpr int kMaxQueuedMs = 1000;
-  static constexpr int kLingerMs = 1000;
-
   explicit Beeper(bool mute) : mute_(mute) {}
   ~Beeper();
   Beeper(const Beeper&) = delete;
@@ -36,7 +30,7 @@ class Beeper {
   void beep();
 
  private:
-  static constexpr int kBuffers = kMaxQueuedMs / (kToneMs + kPauseMs);
+  static constexpr int kBuffers = tone::kMaxQueuedMs / (tone::kToneMs + tone::kPauseMs);
   static void CALLBACK onLinger(void* self, BOOLEAN);
   void scheduleClose(DWORD dueMs);
   void closeWhenPlayed();

@@ -28,11 +28,6 @@
 namespace platform {
 namespace {
 
-constexpr int kWidth = Picture::kWidth;
-constexpr int kHeight = Picture::kHeight;
-// Half the picture's size: the smallest window in which its text can still be read.
-constexpr int kMinWidth = kWidth / 2;
-constexpr int kMinHeight = kHeight / 2;
 constexpr wchar_t kClassName[] = L"PlatformPictureWindow";
 // The programs' icon in their resources (dist/windows/program.rc.in).
 constexpr int kIconId = 1;
@@ -138,21 +133,13 @@ bool Win32Window::createWindow() {
     return RegisterClassExW(&c) != 0;
   }();
   if (!registered) return false;
-  // The picture at 1:1 unless the screen's work area is too small for it; then as large as fits.
-  RECT work;
-  int width = kWidth, height = kHeight;
-  if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
-    RECT frame{0, 0, 0, 0};
+  // The room: the screen's work area without the window's frame.
+  RECT work{0, 0, 0, 0}, frame{0, 0, 0, 0};
+  if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
     AdjustWindowRect(&frame, kWindowedStyle, FALSE);
-    const int roomW = (work.right - work.left) - (frame.right - frame.left);
-    const int roomH = (work.bottom - work.top) - (frame.bottom - frame.top);
-    if (roomW > 0 && roomH > 0 && (roomW < kWidth || roomH < kHeight)) {
-      const double scale =
-          std::min(static_cast<double>(roomW) / kWidth, static_cast<double>(roomH) / kHeight);
-      width = std::max(1, static_cast<int>(kWidth * scale));
-      height = std::max(1, static_cast<int>(kHeight * scale));
-    }
-  }
+  const auto [width, height] =
+      firstWindowSize((work.right - work.left) - (frame.right - frame.left),
+                      (work.bottom - work.top) - (frame.bottom - frame.top));
   RECT area{0, 0, width, height};
   AdjustWindowRect(&area, kWindowedStyle, FALSE);
   const std::wstring title = wideTitle(title_);
@@ -379,7 +366,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
       if (!minimised_) draw(true);
       return 0;
     case WM_GETMINMAXINFO: {
-      RECT frame{0, 0, kMinWidth, kMinHeight};
+      RECT frame{0, 0, kMinWindowWidth, kMinWindowHeight};
       AdjustWindowRect(&frame, kWindowedStyle, FALSE);
       auto* limits = reinterpret_cast<MINMAXINFO*>(l);
       limits->ptMinTrackSize.x = frame.right - frame.left;

@@ -19,6 +19,7 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/os/end_of_run.h"
 #include "platform/os/os.h"
 
 namespace platform::os {
@@ -82,86 +83,49 @@ int lastError() {
 // logoff and shutdown come to a console program as control events, on a thread of their own.
 // SIGTERM exists only as raise() in the process, through the C library.
 
-std::array<void (*)(int), 4> g_cleanups{};
-std::atomic<int> g_cleanupCount{0};
+EndCleanups g_cleanups;
 std::atomic<bool> g_ending{false};
 
-// Runs the cleanups once; a second event meanwhile waits for the end the first one brings.
-void runCleanups(int sig) {
-  if (g_ending.exchange(true)) {
-    Sleep(INFINITE);
-  }
-  const int count = g_cleanupCount.load(std::memory_order_acquire);
-  for (int i = 0; i < count; ++i) g_cleanups[i](sig);
+// The cleanups once, then the end, with 128 + the signal's number as on Linux (Ctrl+C: 130)
+// where Windows' own handler would end with STATUS_CONTROL_C_EXIT. A second event meanwhile
+// waits for the end the first one brings.
+void endBy(int sig) {
+  if (g_ending.exchange(true)) Sleep(INFINITE);
+  g_cleanups.run(sig);
+  ExitProcess(static_cast<UINT>(128 + sig));
 }
 
-// The cleanups, then the end, with 128 + the signal's number as on Linux (Ctrl+C: 130), where
-// Windows' own handler would end with STATUS_CONTROL_C_EXIT.
 BOOL WINAPI onControlEvent(DWORD event) {
-  const int sig = event == CTRL_C_EVENT       ? SIGINT
-                  : event == CTRL_BREAK_EVENT ? SIGBREAK
-                                              : SIGTERM;  // the console closed, logoff, shutdown
-  runCleanups(sig);
-  ExitProcess(static_cast<UINT>(128 + sig));
-}
-
-void onTermSignal(int sig) {
-  runCleanups(sig);
-  ExitProcess(static_cast<UINT>(128 + sig));
+  endBy(event == CTRL_C_EVENT       ? SIGINT
+        : event == CTRL_BREAK_EVENT ? SIGBREAK
+                                    : SIGTERM);  // the console closed, logoff, shutdown
+  return TRUE;
 }
 
 // An ignored Ctrl+C (a process started without it) stays ignored: Windows then calls no handler
 // for it. SIGTERM is taken only where nothing else has it.
 void takeEndSignals() {
   SetConsoleCtrlHandler(onControlEvent, TRUE);
-  const auto before = std::signal(SIGTERM, onTermSignal);
+  const auto before = std::signal(SIGTERM, endBy);
   if (before != SIG_DFL && before != SIG_ERR) std::signal(SIGTERM, before);
 }
 
 // ---- Files written whole ----
 
-enum Use : int { kFree, kRemoveOnSignal, kKeepOnSignal };
-
-// A file between beginWrite and commitWrite or abandonWrite. The control handler reads it: the
-// names are set while the slot is free and stay untouched until it is free again.
-struct Pending {
-  std::FILE* stream = nullptr;
-  std::wstring temp;    // the file being written
-  std::wstring target;  // where it goes
-  std::atomic<int> use{kFree};
-};
-
-std::array<Pending, 4> g_pending;
-
-Pending* pendingOf(std::FILE* stream) {
-  for (Pending& p : g_pending)
-    if (p.use.load() != kFree && p.stream == stream) return &p;
-  return nullptr;
-}
-
-Pending* freeSlot() {
-  for (Pending& p : g_pending)
-    if (p.use.load() == kFree) return &p;
-  return nullptr;
-}
-
-void release(Pending& p) {
-  p.stream = nullptr;
-  p.use.store(kFree, std::memory_order_release);
-}
+PendingFiles<std::wstring> g_pending;
+using Pending = PendingFiles<std::wstring>::Slot;
 
 // The temporary file is open with FILE_SHARE_DELETE, so it can be renamed or deleted while the
 // program's thread still writes it (a deleted one goes when the process ends).
 void finishOnSignal(int) {
-  for (Pending& p : g_pending) {
-    const int use = p.use.load(std::memory_order_acquire);
-    if (use == kKeepOnSignal) {
+  g_pending.forEachUsed([](Pending& p, int use) {
+    if (use == Pending::kKeepOnSignal) {
       MoveFileExW(p.temp.c_str(), p.target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    } else if (use != kFree) {
+    } else {
       DeleteFileW(p.temp.c_str());
     }
-  }
+  });
 }
 
 // What is at a path that is to be written.
@@ -412,7 +376,7 @@ std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
     errno = EACCES;
     return nullptr;
   }
-  Pending* slot = freeSlot();
+  Pending* slot = g_pending.free();
   assert(slot && "a few files at a time");
   if (!slot) {
     errno = EMFILE;
@@ -426,7 +390,7 @@ std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
   const HANDLE file =
       createTemporary(slot->target, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, slot->temp);
   if (file == nullptr) return nullptr;
-  slot->use.store(onSignal == OnSignal::kKeep ? kKeepOnSignal : kRemoveOnSignal,
+  slot->use.store(onSignal == OnSignal::kKeep ? Pending::kKeepOnSignal : Pending::kRemoveOnSignal,
                   std::memory_order_release);
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
   std::FILE* stream = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
@@ -438,7 +402,7 @@ std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
       CloseHandle(file);
     }
     DeleteFileW(slot->temp.c_str());
-    release(*slot);
+    g_pending.release(*slot);
     errno = error;
     return nullptr;
   }
@@ -447,7 +411,7 @@ std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
 }
 
 int commitWrite(std::FILE* stream) {
-  Pending* slot = pendingOf(stream);
+  Pending* slot = g_pending.of(stream);
   int error = std::fflush(stream) != 0 ? lastError() : std::ferror(stream) ? EIO : 0;
   // On the disk before the rename: after a crash of the machine the file is the old or the new.
   if (error == 0 && slot) {
@@ -460,27 +424,22 @@ int commitWrite(std::FILE* stream) {
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       error = errnoOf(GetLastError());
     if (error != 0) DeleteFileW(slot->temp.c_str());
-    release(*slot);
+    g_pending.release(*slot);
   }
   return error;
 }
 
 void abandonWrite(std::FILE* stream) {
-  Pending* slot = pendingOf(stream);
+  Pending* slot = g_pending.of(stream);
   std::fclose(stream);
   if (slot) {
     DeleteFileW(slot->temp.c_str());
-    release(*slot);
+    g_pending.release(*slot);
   }
 }
 
 void atEndSignal(void (*cleanup)(int signal)) {
-  const int count = g_cleanupCount.load();
-  assert(count < static_cast<int>(g_cleanups.size()));
-  if (count >= static_cast<int>(g_cleanups.size())) return;
-  if (count == 0) takeEndSignals();
-  g_cleanups[count] = cleanup;
-  g_cleanupCount.store(count + 1, std::memory_order_release);
+  if (g_cleanups.add(cleanup)) takeEndSignals();
 }
 
 }  // namespace platform::os
