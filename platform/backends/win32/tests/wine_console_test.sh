@@ -16,36 +16,13 @@ linux_hanoi=$3
 tmp=$(mktemp -d)
 mkdir "$tmp/run"
 session=wine-hanoi-$$
-failures=0
-tm() { tmux -L "$session" -f /dev/null "$@"; }
-tm new-session -d -s keeper "sleep 3600"
+patience=15  # Wine starts slowly
+source "$(dirname "$0")/../../../../scripts/tmux-console.sh"
 cleanup() {
   tm kill-server 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tm capture-pane -p -t "$session" || true
-  failures=$((failures + 1))
-}
-screen() { tm capture-pane -p -t "$session"; }
-keys() { tm send-keys -t "$session" "$@"; }
-
-# Waits until the screen shows the fixed string $1 (up to $2 seconds, default 15: Wine starts
-# slowly).
-wait_for() {
-  local deadline=$((SECONDS + ${2:-15}))
-  while ! screen | grep -qF -- "$1"; do
-    if ((SECONDS >= deadline)); then
-      fail "screen never showed '$1'"
-      return 1
-    fi
-    sleep 0.1
-  done
-}
 
 # hanoi.exe with the arguments $@ in a fresh pane of $columns x $rows (in the folder $tmp/run),
 # which records the terminal's settings before and after it and its exit status. No display: the
@@ -68,39 +45,9 @@ EOS
   wait_for "Der Turm von Hanoi" 60
 }
 
-# Waits for hanoi to end, then compares the terminal's settings; $1 names the way out.
-expect_restored() {
-  local deadline=$((SECONDS + 15))
-  while [ ! -s "$tmp/after" ]; do
-    if ((SECONDS >= deadline)); then
-      fail "$1: hanoi did not end"
-      return 1
-    fi
-    sleep 0.1
-  done
-  if ! diff "$tmp/before" "$tmp/after" >"$tmp/diff"; then
-    fail "$1: terminal settings differ afterwards"
-    cat "$tmp/diff"
-  fi
-  # The shell's prompt starts on a line of its own.
-  local column
-  column=$(tm display-message -p -t "$session" '#{cursor_x}')
-  [ "$column" = 0 ] || fail "$1: the cursor stands in column $column afterwards"
-  echo "ok: $1 (exit status $(cat "$tmp/status"))"
-}
-
 # ---- The menu, against the Linux program's headless page.
 start
-expected=$("$linux_hanoi" --headless --keys "" | tr -d '\f')
-shown=$(screen | head -n 19)
-if [ "$shown" != "$(printf '%s\n' "$expected" | head -n 19)" ]; then
-  fail "menu page differs from the headless page"
-  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$shown") || true
-elif ! screen | grep -qxF "                             ¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯"; then
-  fail "no overline of 18 macrons under the title"
-else
-  echo "ok: menu page (with its overline of macrons)"
-fi
+expect_menu_page "$linux_hanoi"
 
 keys Right && wait_for "<    4   >"
 keys Left && wait_for "<    3   >"
@@ -110,15 +57,7 @@ keys F1 && wait_for "Animation AUS     [F1]"
 echo "ok: cursor keys, + and -, F1"
 
 # ---- A listing of 3 discs and its summary (with its umlaut).
-keys Enter && wait_for "     7 Züge"
-wait_for "Zeit (h:m:s): 0: 0:"
-listing=$(screen | head -n 7)
-want=$'Scheibe   1 von A nach B\nScheibe   2 von A nach C\nScheibe   1 von B nach C
-Scheibe   3 von A nach B\nScheibe   1 von C nach A\nScheibe   2 von C nach B
-Scheibe   1 von A nach B'
-[ "$listing" = "$want" ] || fail "listing of 3 discs"
-echo "ok: listing"
-keys x && wait_for "Der Turm von Hanoi"
+expect_listing_of_3
 wait_for "Animation AUS"
 keys Escape
 expect_restored "Esc in the menu"
