@@ -31,13 +31,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/child_program.h"
 #include "platform/testing/key_rows.h"
 
 // Xlib defines None, Bool and Status as macros, names gtest uses: it comes last.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-extern char** environ;
 
 namespace {
 
@@ -113,119 +112,31 @@ std::optional<std::pair<int, int>> find(const Image& whole, const Image& part) {
   return std::nullopt;
 }
 
-// A program under Wine, its standard input a pipe the test writes to and its standard output
-// read line by line; its standard error kept in a file.
-class WineProgram {
+// A program under Wine on `display`, in the tests' Wine prefix. `settings` ("NAME=value")
+// replace the variables of the same name.
+class WineProgram : public platform::testing::ChildProgram {
  public:
-  // `settings` ("NAME=value") replace the variables of the same name.
   WineProgram(const std::string& display, const std::string& program,
-              const std::vector<std::string>& arguments,
-              const std::vector<std::string>& settings = {})
-      : errFile_(::testing::TempDir() + "wine_stderr.txt") {
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-    inWrite_ = in[1];
-    outRead_ = out[0];
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string var = *e;
-      const bool replaced = std::any_of(settings.begin(), settings.end(), [&](const auto& s) {
-        return var.starts_with(s.substr(0, s.find('=') + 1));
-      });
-      if (!replaced && !var.starts_with("DISPLAY=") && !var.starts_with("WINEPREFIX=") &&
-          !var.starts_with("WINEDEBUG=") && !var.starts_with("WAYLAND_DISPLAY="))
-        env.push_back(var);
-    }
-    env.insert(env.end(), settings.begin(), settings.end());
-    env.push_back("DISPLAY=" + display);
-    env.push_back(std::string("WINEPREFIX=") + WINE_PREFIX);
-    env.push_back("WINEDEBUG=-all");
-    std::vector<char*> envp;
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args{"wine", program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile_.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawnp(&pid_, "wine", &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-  }
-  // Killed, not ended: its window goes with the process at once (a window closed by the
-  // program takes Wine about two seconds without a window manager).
-  ~WineProgram() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (inWrite_ >= 0) ::close(inWrite_);
-    if (outRead_ >= 0) ::close(outRead_);
-  }
-  WineProgram(const WineProgram&) = delete;
-  WineProgram& operator=(const WineProgram&) = delete;
-
-  bool running() const { return pid_ > 0; }
-
-  // The program's exit status once it has ended, or nothing if it still runs after `patience`.
-  std::optional<int> exitStatus(std::chrono::milliseconds patience = kPatience) {
-    const auto deadline = Clock::now() + patience;
-    do {
-      int status = 0;
-      if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(50ms);
-    } while (Clock::now() < deadline);
-    return std::nullopt;
-  }
-  void type(const std::string& text) {
-    if (::write(inWrite_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-      ADD_FAILURE() << "could not write to the program's input";
-  }
-
-  // The next line the program prints, without its line end; "<none>" when none comes in time.
+              std::vector<std::string> arguments, std::vector<std::string> settings = {})
+      : ChildProgram(command(program, std::move(arguments)), environment(display, settings),
+                     ::testing::TempDir() + "wine_stderr.txt") {}
   std::string readLine(std::chrono::milliseconds patience = 10s) {
-    const auto deadline = Clock::now() + patience;
-    for (;;) {
-      if (const auto nl = buffered_.find('\n'); nl != std::string::npos) {
-        std::string line = buffered_.substr(0, nl);
-        buffered_.erase(0, nl + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line;
-      }
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      pollfd p{outRead_, POLLIN, 0};
-      if (left <= 0ms || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return "<none>";
-      char chunk[256];
-      const ssize_t n = ::read(outRead_, chunk, sizeof chunk);
-      if (n <= 0) return "<none>";
-      buffered_.append(chunk, static_cast<std::size_t>(n));
-    }
+    return ChildProgram::readLine(patience);
   }
-
-  std::string errors() const {
-    std::ifstream in(errFile_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::optional<int> exitStatus() { return ChildProgram::exitStatus(kPatience); }
 
  private:
-  std::string errFile_;
-  pid_t pid_ = -1;
-  int inWrite_ = -1;
-  int outRead_ = -1;
-  std::string buffered_;
+  static std::vector<std::string> command(const std::string& program,
+                                          std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"wine", program});
+    return arguments;
+  }
+  static std::vector<std::string> environment(const std::string& display,
+                                              std::vector<std::string> settings) {
+    settings.insert(settings.end(), {"DISPLAY=" + display, std::string("WINEPREFIX=") + WINE_PREFIX,
+                                     "WINEDEBUG=-all"});
+    return platform::testing::environmentWith(settings, {"WAYLAND_DISPLAY="});
+  }
 };
 
 class WineWindowTest : public ::testing::Test {
@@ -390,7 +301,9 @@ TEST_F(WineWindowTest, PicturesAreTheHeadlessOnes) {
     ASSERT_TRUE(want) << "no headless picture from " << c.onLinux;
     WineProgram program(display_, windowsProgram(c.program), {"--clock", "10:00:00", "--mute"});
     ASSERT_TRUE(program.running());
-    if (*c.typed != '\0') program.type(c.typed);
+    if (*c.typed != '\0') {
+      ASSERT_TRUE(program.type(c.typed));
+    }
     const Window w = findWindow(c.title);
     ASSERT_NE(w, 0u) << program.errors();
     if (*c.xdotool != '\0') {
