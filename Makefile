@@ -5,12 +5,13 @@ BUILD      ?= build/release
 ASAN_BUILD ?= build/asan
 FUZZ_BUILD ?= build/fuzz
 WEB_BUILD  ?= build/web-build
+WIN_BUILD  ?= build/windows-build
 JOBS       ?= $(shell nproc)
 # How long `make fuzz` runs each fuzzer; `make test` runs each for TEST_FUZZ_SECONDS.
 FUZZ_SECONDS      ?= 60
 TEST_FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build build-asan build-fuzz web run snake hanoi strahlbild test fuzz package bench format clean
+.PHONY: all deps build build-asan build-fuzz web windows windows-installer run snake hanoi strahlbild test fuzz package bench format clean
 
 all: build
 
@@ -53,6 +54,20 @@ web: deps $(BUILD)/CMakeCache.txt
 	@echo "  über einen Webserver:   python3 -m http.server -b 127.0.0.1 -d build/web 8000"
 	@echo "                          und dann http://127.0.0.1:8000/ aufrufen"
 
+# The Windows edition: build/windows/…-windows-x64.zip (and with windows-installer the NSIS
+# installer beside it), cross-compiled with mingw-w64; the font tool and the icons come from the
+# host build.
+windows: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target fontgen dist_files
+	@if [ ! -f $(WIN_BUILD)/CMakeCache.txt ] || [ CMakePresets.json -nt $(WIN_BUILD)/CMakeCache.txt ] || \
+	    [ cmake/mingw-w64.cmake -nt $(WIN_BUILD)/CMakeCache.txt ]; then cmake --preset windows --fresh; fi
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target all windows_zip
+	@echo
+	@echo "Die Windows-Ausgabe liegt in build/windows/."
+
+windows-installer: windows
+	cmake --build $(WIN_BUILD) --target windows_installer
+
 run: snake
 
 snake hanoi strahlbild: build
@@ -60,8 +75,10 @@ snake hanoi strahlbild: build
 	else echo "$@ is not built yet: the program does not exist in this version."; exit 1; fi
 
 # The release run includes the browser tests of the web edition (label web), which a build
-# without the web edition skips: here they must run.
-test: build build-asan build-fuzz web
+# without the web edition skips: here they must run; and the Windows edition's tests under Wine
+# (label windows). The Windows build runs the core's unit tests there.
+test: build build-asan build-fuzz web windows-installer
+	ctest --test-dir $(WIN_BUILD) --output-on-failure
 	WEB_TESTS_REQUIRED=1 ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS)
@@ -70,7 +87,7 @@ test: build build-asan build-fuzz web
 package: build
 	cmake --build $(BUILD) --target package
 
-bench: build web
+bench: build web windows
 	./scripts/bench.sh $(BUILD)
 
 format:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # bench.sh - all benchmarks against their targets: the platform, snake, hanoi, strahlbild and
-# the web edition.
+# the web and Windows editions.
 #
 # Each script prints its figures with a verdict per target ("ok", or "MISSED" / "TOO SLOW" ...);
 # this one runs them in turn on one build, each for at most BENCH_TIMEOUT seconds (default 600),
@@ -15,7 +15,7 @@ status=0
 summary=()
 echo "load      $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes) on $(nproc) cores"
 
-for name in platform snake hanoi strahlbild web; do
+for name in platform snake hanoi strahlbild web windows; do
   echo "== $name"
   log=$(mktemp)
   timeout "${BENCH_TIMEOUT:-600}" scripts/bench-$name.sh "$build" 2>&1 | tee "$log"

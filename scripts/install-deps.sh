@@ -10,6 +10,8 @@ packages=(
   xvfb xauth xdotool xclip x11-utils tmux openbox
   dpkg-dev file desktop-file-utils appstream mandoc man-db lintian
   emscripten chromium nodejs
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev libstb-dev googletest
+  wine wine64 nsis icoutils zip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #   xvfb-fixture.sh start DIR   starts Xvfb on a free display; writes DIR/xvfb.display (e.g.
 #                               ":95") and DIR/xvfb.pid once the server answers
 #   xvfb-fixture.sh stop DIR    stops it and removes both files
+# A third argument sets the screen (default 1024x768x24).
 #
 # The window tests read DIR/xvfb.display and skip when it is missing. So when Xvfb is not
 # installed or will not start, `start` says why on stderr, writes no display file and still
@@ -12,6 +13,7 @@ set -uo pipefail
 
 command=${1:-}
 dir=${2:-.}
+screen=${3:-1024x768x24}
 display_file=$dir/xvfb.display
 pid_file=$dir/xvfb.pid
 
@@ -42,7 +44,7 @@ start() {
   # it is ready for clients, so parallel test runs never race for the same number.
   fifo=$(mktemp -u "${TMPDIR:-/tmp}/xvfb-fixture.XXXXXX")
   mkfifo "$fifo" || return 0
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" \
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo" \
     </dev/null >"$dir/xvfb.log" 2>&1 &
   pid=$!
   number=""

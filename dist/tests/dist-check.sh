@@ -102,7 +102,7 @@ check_package() {
   deb=$(ls "$work"/pkg/"$package"_*.deb)
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
-  for lib in libsdl2 libpng16 libstdc++6 libc6; do
+  for lib in libsdl2 zlib1g libstdc++6 libc6; do
     grep -q "$lib" <<<"$depends" || fail "Depends nennt $lib nicht"
   done
   [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section ist nicht games"

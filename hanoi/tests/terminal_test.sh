@@ -14,41 +14,15 @@ close_window=${2:-}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
 session=hanoi-test-$$
-failures=0
 display=""
-# A tmux server of our own, without the user's configuration. An idle session keeps it alive
-# between the panes: a server left without sessions exits, and a client that reaches it while it
-# goes fails with "server exited unexpectedly". (Its name is no prefix of the others: tmux takes
-# a prefix for a session name.)
-tm() { tmux -L "$session" -f /dev/null "$@"; }
-tm new-session -d -s keeper "sleep 3600"
+patience=5
+source "$root/scripts/tmux-console.sh"
 cleanup() {
   tm kill-server 2>/dev/null || true
   "$root/scripts/xvfb-fixture.sh" stop "$tmp/x" >/dev/null 2>&1 || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tm capture-pane -p -t "$session" || true
-  failures=$((failures + 1))
-}
-
-screen() { tm capture-pane -p -t "$session"; }
-
-# Waits until the screen shows the fixed string $1 (up to $2 seconds, default 5).
-wait_for() {
-  local deadline=$((SECONDS + ${2:-5}))
-  while ! screen | grep -qF -- "$1"; do
-    if ((SECONDS >= deadline)); then
-      fail "screen never showed '$1'"
-      return 1
-    fi
-    sleep 0.05
-  done
-}
 
 # Starts hanoi in a fresh pane; the pane records the terminal settings before and after it and
 # its exit status. A caught INT keeps the shell alive when Ctrl+C reaches the whole group.
@@ -75,39 +49,9 @@ EOS
 
 hanoi_pid() { pgrep -P "$(tm display -p -t "$session" '#{pane_pid}')" -x hanoi; }
 
-# Waits for hanoi to end, then compares the terminal settings; $1 names the way out.
-expect_restored() {
-  local deadline=$((SECONDS + 5))
-  while [ ! -s "$tmp/after" ]; do
-    if ((SECONDS >= deadline)); then
-      fail "$1: hanoi did not end"
-      return 1
-    fi
-    sleep 0.05
-  done
-  if ! diff "$tmp/before" "$tmp/after" >"$tmp/diff"; then
-    fail "$1: terminal settings differ afterwards"
-    cat "$tmp/diff"
-  fi
-  # The shell's prompt comes next: on a line of its own.
-  [ "$(tm display -p -t "$session" '#{cursor_x}')" = 0 ] || fail "$1: the cursor is not at the start of a line"
-  echo "ok: $1 (exit status $(cat "$tmp/status"))"
-}
-
-keys() { tm send-keys -t "$session" "$@"; }
-
 # ---- The menu, read off the screen, against the program's own headless page.
 start
-expected=$("$hanoi" --headless --keys "" | tr -d '\f')
-shown=$(screen | head -n 19)
-if [ "$shown" != "$(printf '%s\n' "$expected" | head -n 19)" ]; then
-  fail "menu page differs from the headless page"
-  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$shown") || true
-elif ! screen | grep -qxF "                             ¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯"; then
-  fail "no overline of 18 macrons under the title"
-else
-  echo "ok: menu page (with its overline of macrons)"
-fi
+expect_menu_page "$hanoi"
 
 keys Right && wait_for "<    4   >"
 keys Left && wait_for "<    3   >"
@@ -121,15 +65,7 @@ echo "ok: cursor keys, + and -, F1"
 
 # ---- A listing of 3 discs and its summary.
 keys Right Right && wait_for "<    3   >"
-keys Enter && wait_for "Zeit (h:m:s): 0: 0:"
-wait_for "     7 Züge"
-listing=$(screen | head -n 7)
-want=$'Scheibe   1 von A nach B\nScheibe   2 von A nach C\nScheibe   1 von B nach C
-Scheibe   3 von A nach B\nScheibe   1 von C nach A\nScheibe   2 von C nach B
-Scheibe   1 von A nach B'
-[ "$listing" = "$want" ] || fail "listing of 3 discs"
-echo "ok: listing"
-keys x && wait_for "Der Turm von Hanoi"
+expect_listing_of_3
 
 # ---- A 20-disc listing stopped with Esc before disc 20 has moved: each pending level makes
 # its own move, the last of which puts disc 20 on B.

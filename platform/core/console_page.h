@@ -18,6 +18,10 @@ class ConsolePage {
  public:
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
+  // A screen one row short of the page (the usual 80 x 24) is large enough: it shows the page as
+  // text on its way shows it, from the top until the cursor reaches the last row, and then
+  // without the first (shownRows()).
+  static constexpr int kFewestRows = kRows - 1;
 
   ConsolePage() { clear(); }
 
@@ -68,6 +72,12 @@ class ConsolePage {
   }
 
   // Row r of the page (0 the top row): kColumns bytes, blanks where nothing was written.
+  // The first of the page's rows that a screen of `screenRows` rows shows (0 or 1); a screen
+  // that does not say its size (0) shows all.
+  int firstShownRow(int screenRows) const {
+    return screenRows > 0 && screenRows < kRows && row_ == kRows - 1 ? 1 : 0;
+  }
+
   // Pre: 0 <= r < kRows.
   std::string_view row(int r) const { return {cell(r, 0), static_cast<std::size_t>(kColumns)}; }
 

@@ -88,8 +88,10 @@ std::string reasonText(int errnum) {
   switch (errnum) {
     case ENOSPC:
       return "kein Platz mehr auf dem Ger\u00E4t";
+#ifdef EDQUOT  // not on Windows
     case EDQUOT:
       return "Speicherkontingent ersch\u00F6pft";
+#endif
     case EACCES:
     case EPERM:
       return "keine Berechtigung";

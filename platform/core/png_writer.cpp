@@ -1,11 +1,8 @@
-// png_writer.cpp - the picture as an 800 x 650 RGB PNG, top row first, through libpng.
+// png_writer.cpp - the picture as an 800 x 650 RGB PNG, top row first (png_encode.h).
 //
-// libpng's own error and warning output is replaced: its texts are English and its default
-// write function does not keep errno. A failure is reported once, in German, with the reason.
-// The web build has neither libpng nor files to write: the page shows the picture itself.
-#include <array>
+// A failure is reported once, in German, with the reason. The web build has no files to
+// write: the page shows the picture itself.
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 
 #include "platform/core/messages.h"
@@ -25,8 +22,7 @@ bool writeScreenshot(const std::string& path) {
 
 #else
 
-#include <png.h>
-
+#include "platform/core/png_encode.h"
 #include "platform/os/os.h"
 
 namespace platform {
@@ -34,65 +30,21 @@ namespace {
 
 struct Target {
   std::FILE* file;
-  int errnum = 0;  // of the first failed write; 0 for a failure inside libpng
+  int errnum = 0;  // of the first failed write; 0 for a failure inside the encoder
 };
 
-void writeBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* target = static_cast<Target*>(png_get_io_ptr(png));
-  if (std::fwrite(data, 1, length, target->file) != length) {
+void writeBytes(void* context, const void* bytes, std::size_t length) {
+  auto* target = static_cast<Target*>(context);
+  if (target->errnum == 0 && std::fwrite(bytes, 1, length, target->file) != length)
     target->errnum = errno != 0 ? errno : EIO;
-    png_error(png, "write");
-  }
 }
-
-void flushBytes(png_structp png) {
-  auto* target = static_cast<Target*>(png_get_io_ptr(png));
-  if (std::fflush(target->file) != 0) {
-    target->errnum = errno != 0 ? errno : EIO;
-    png_error(png, "flush");
-  }
-}
-
-// Pre: called by libpng only, which then never returns to its caller.
-[[noreturn]] void onPngError(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
 
 // The rows of the picture, top first. False on any failure; target.errnum says why, if known.
 bool encode(Target& target) {
-  Runtime& rt = runtime();
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    target.errnum = ENOMEM;
-    return false;
-  }
-  static std::array<png_byte, Picture::kWidth * 3> row;
-  bool ok = true;
-  if (setjmp(png_jmpbuf(png))) {
-    ok = false;
-  } else {
-    png_set_write_fn(png, &target, writeBytes, flushBytes);
-    png_set_IHDR(png, info, Picture::kWidth, Picture::kHeight, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = Picture::kHeight - 1; y >= 0; --y) {
-      for (int x = 0; x < Picture::kWidth; ++x) {
-        Pixel p = rt.picture.at(x, y);
-        row[3 * x] = static_cast<png_byte>(p >> 16);
-        row[3 * x + 1] = static_cast<png_byte>(p >> 8);
-        row[3 * x + 2] = static_cast<png_byte>(p);
-      }
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-  }
-  png_destroy_write_struct(&png, &info);
-  return ok;
+  const bool encoded = encodePng(runtime().picture, writeBytes, &target);
+  if (encoded && target.errnum == 0 && std::fflush(target.file) != 0)
+    target.errnum = errno != 0 ? errno : EIO;
+  return encoded && target.errnum == 0;
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ Fitted fitPicture(int width, int height) {
           static_cast<int>(h)};
 }
 
+Fitted firstWindowSize(int width, int height) {
+  if (width <= 0 || height <= 0 || (width >= kWidth && height >= kHeight)) return {kWidth, kHeight};
+  return fitPicture(width, height);
+}
+
 // Measured in 1 / to of a source pixel, source pixel i spans [i * to, (i + 1) * to) and output
 // pixel d covers [d * from, (d + 1) * from).
 void SharpScaler::taps(int from, int to, std::vector<Tap>& out) {

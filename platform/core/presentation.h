@@ -12,12 +12,22 @@
 
 namespace platform {
 
+// The smallest window area a window backend allows: half the picture's size, in which its text
+// can still be read.
+inline constexpr int kMinWindowWidth = Picture::kWidth / 2;
+inline constexpr int kMinWindowHeight = Picture::kHeight / 2;
+
 // The largest size of the picture's aspect that fits an area of width x height.
 struct Fitted {
   int width;
   int height;
 };
 Fitted fitPicture(int width, int height);
+
+// A new window's size in a room of width x height (the screen's work area, the window's frame
+// taken off): the picture at 1:1 unless the room is smaller, then as large as fits. A room that
+// is not known (0 or less) takes 1:1.
+Fitted firstWindowSize(int width, int height);
 
 // Scales the picture to an output size, upright (top row first), so that every line of the
 // picture keeps the same width and weight on the screen: each output pixel shows the source

@@ -45,11 +45,21 @@ void printHelp(const std::string& name) {
       "N Tastenabfragen melden keine Taste), shot:DATEI.png (Bildschirmfoto bei der\n"
       "n\u00E4chsten Tastenabfrage), close (das Grafikfenster wird geschlossen). Der Lauf\n"
       "endet, wenn das Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n"
-      "\n"
+      "\n");
+#ifdef _WIN32
+  // Windows ends a program on Ctrl+C and on the console's close button with a status of its
+  // own (STATUS_CONTROL_C_EXIT); there are no signals from outside.
+  std::printf(
+      "Exit-Status: 0 normales Ende; 1 kein Grafikbildschirm oder eine Ausgabe lie\u00DF\n"
+      "sich nicht schreiben; 2 falsche Befehlszeile; 0xC000013A beendet durch Strg+C\n"
+      "oder das Schlie\u00DFen des Konsolenfensters.\n");
+#else
+  std::printf(
       "Exit-Status: 0 normales Ende; 1 kein Grafikbildschirm (auch: die Verbindung ging\n"
       "verloren) oder eine Ausgabe lie\u00DF sich nicht schreiben; 2 falsche Befehlszeile;\n"
       "128 + N beendet durch das Signal N (130 Strg+C, 129 Terminal geschlossen,\n"
       "143 SIGTERM).\n");
+#endif
 }
 
 // The window and the console from the first backends in the table that offer them for this
@@ -132,7 +142,13 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
       return 0;
     }
     // Line by line: a run ended by a signal puts the log in place with every event up to then.
+    // Windows' C library has no line buffering (it buffers _IOLBF fully, and refuses a size
+    // of 0), so there each event goes out as it is written.
+#ifdef _WIN32
+    std::setvbuf(rt.textLog, nullptr, _IONBF, 0);
+#else
     std::setvbuf(rt.textLog, nullptr, _IOLBF, 0);
+#endif
   }
   if (o.headless()) rt.script.emplace(std::move(rt.options.script));
   rt.clockBaseSeconds = o.clockSeconds ? *o.clockSeconds : platform::os::secondsSinceMidnight();

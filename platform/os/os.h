@@ -3,7 +3,8 @@
 // the process.
 //
 // One implementation per system, in a folder of its own beside this header: posix/ (Linux, and
-// the browser through Emscripten's POSIX layer). A port to another system is one more folder.
+// the browser through Emscripten's POSIX layer) and win32/ (Windows). A port to another system
+// is one more folder.
 // Failures come back as errno values, which messages.h words in German.
 #pragma once
 

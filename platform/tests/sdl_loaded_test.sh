@@ -13,7 +13,7 @@ if readelf -d "$program" | grep -q 'NEEDED.*libSDL2'; then fail "$program links 
 
 LD_DEBUG=files "$program" --headless --keys "f2 esc" >/dev/null 2>"$log"
 if grep -q 'file=libSDL2' "$log"; then fail "a headless run loaded SDL"; fi
-grep -q 'file=libpng' "$log" || fail "the loader's report is missing"
+grep -q 'file=libz' "$log" || fail "the loader's report is missing"
 
 [ -f "$display_file" ] || { echo "no X server: the window half is skipped"; exit 0; }
 DISPLAY=$(cat "$display_file") LD_DEBUG=files "$program" --mute 2>"$log" &

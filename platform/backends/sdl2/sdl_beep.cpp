@@ -1,5 +1,5 @@
-// sdl_beep.cpp - an 880 Hz sine with a soft start and end (no click), mono 16-bit, played by
-// the Beeper's thread. All of SDL's audio calls are made on that thread.
+// sdl_beep.cpp - the warning tone (tone.h) played by the Beeper's thread. All of SDL's audio calls
+// are made on that thread.
 #include "platform/backends/sdl2/sdl_beep.h"
 
 #include <pthread.h>
@@ -7,36 +7,20 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <numbers>
 #include <system_error>
 #include <utility>
 
 #include "platform/backends/sdl2/quiet_stderr.h"
 #include "platform/backends/sdl2/sdl_api.h"
 #include "platform/backends/sdl2/sdl_init_lock.h"
+#include "platform/core/tone.h"
 
 namespace platform::sdl {
 namespace {
 
-constexpr Uint32 kBytesPerSecond = Beeper::kSampleRate * sizeof(std::int16_t);
+constexpr Uint32 kBytesPerSecond = tone::kSampleRate * sizeof(std::int16_t);
 // More beeps than this cannot all be queued: the rest would be dropped anyway.
-constexpr int kMaxPending = Beeper::kMaxQueuedMs / (Beeper::kToneMs + Beeper::kPauseMs);
-
-std::vector<std::int16_t> makeTone() {
-  constexpr int kToneSamples = Beeper::kSampleRate * Beeper::kToneMs / 1000;
-  constexpr int kPauseSamples = Beeper::kSampleRate * Beeper::kPauseMs / 1000;
-  constexpr int kRampSamples = Beeper::kSampleRate * 10 / 1000;
-  constexpr double kAmplitude = 0.3 * 32767;
-  std::vector<std::int16_t> samples(kToneSamples + kPauseSamples, 0);
-  for (int i = 0; i < kToneSamples; ++i) {
-    const int edge = std::min(i, kToneSamples - 1 - i);
-    const double envelope = edge < kRampSamples ? static_cast<double>(edge) / kRampSamples : 1.0;
-    const double phase = 2 * std::numbers::pi * Beeper::kToneHz * i / Beeper::kSampleRate;
-    samples[i] = static_cast<std::int16_t>(std::lround(kAmplitude * envelope * std::sin(phase)));
-  }
-  return samples;
-}
+constexpr int kMaxPending = tone::kMaxQueuedMs / (tone::kToneMs + tone::kPauseMs);
 
 }  // namespace
 
@@ -101,7 +85,7 @@ void Beeper::run() {
 
 void Beeper::play(std::unique_lock<std::mutex>& lock) {
   const auto bytes = static_cast<Uint32>(tone_.size() * sizeof(std::int16_t));
-  constexpr Uint32 kMaxQueuedBytes = kBytesPerSecond * kMaxQueuedMs / 1000;
+  constexpr Uint32 kMaxQueuedBytes = kBytesPerSecond * tone::kMaxQueuedMs / 1000;
   while (!stopping_) {
     const int beeps = std::exchange(pending_, 0);
     lock.unlock();
@@ -114,7 +98,7 @@ void Beeper::play(std::unique_lock<std::mutex>& lock) {
     if (queued == 0 && beeps == 0) return;  // played out, and lingered without a beep
     // Asleep until the queue has played out and the linger has passed, or a beep comes.
     const auto playing = std::chrono::milliseconds(queued * 1000 / kBytesPerSecond);
-    wake_.wait_for(lock, playing + std::chrono::milliseconds(kLingerMs),
+    wake_.wait_for(lock, playing + std::chrono::milliseconds(tone::kLingerMs),
                    [this] { return stopping_ || pending_ > 0; });
   }
 }
@@ -125,7 +109,7 @@ bool Beeper::openDevice() {
   QuietStderr quiet;
   if (api().InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
-  want.freq = kSampleRate;
+  want.freq = tone::kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
@@ -135,7 +119,7 @@ bool Beeper::openDevice() {
     api().QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  if (tone_.empty()) tone_ = makeTone();
+  if (tone_.empty()) tone_ = tone::samples();
   api().PauseAudioDevice(device_, 0);
   return true;
 }

@@ -18,20 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/tone.h"
+
 namespace platform::sdl {
 
 class Beeper {
  public:
-  static constexpr int kSampleRate = 22050;
-  static constexpr int kToneMs = 80;
-  static constexpr int kPauseMs = 40;
-  static constexpr int kToneHz = 880;
-  // Beeps beyond this much queued sound are dropped, so a program that beeps in a loop cannot
-  // grow the queue (or the time the sound goes on after it stops) without bound.
-  static constexpr int kMaxQueuedMs = 1000;
-  // How long the device stays open after the queue has played out, for the next beep.
-  static constexpr int kLingerMs = 1000;
-
   explicit Beeper(bool mute) : mute_(mute) {}
   ~Beeper() { stop(); }
   Beeper(const Beeper&) = delete;

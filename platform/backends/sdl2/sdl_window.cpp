@@ -39,12 +39,6 @@
 namespace platform {
 namespace {
 
-constexpr int kWidth = Picture::kWidth;
-constexpr int kHeight = Picture::kHeight;
-// Half the picture's size: the smallest window in which its text can still be read.
-constexpr int kMinWidth = kWidth / 2;
-constexpr int kMinHeight = kHeight / 2;
-
 bool isSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && value[0] != '\0';
@@ -216,21 +210,13 @@ bool SdlWindow::open(const char* title) {
 }
 
 bool SdlWindow::createWindow(const char* title) {
-  // The picture at 1:1 unless the screen is too small for it; then as large as fits.
-  int width = kWidth;
-  int height = kHeight;
-  SDL_Rect usable;
-  if (sdl::api().GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
-      (usable.w < width || usable.h < height)) {
-    const double scale =
-        std::min(static_cast<double>(usable.w) / kWidth, static_cast<double>(usable.h) / kHeight);
-    width = std::max(1, static_cast<int>(kWidth * scale));
-    height = std::max(1, static_cast<int>(kHeight * scale));
-  }
+  SDL_Rect usable{0, 0, 0, 0};
+  if (sdl::api().GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+  const auto [width, height] = firstWindowSize(usable.w, usable.h);
   window_ = sdl::api().CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                     height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
-  sdl::api().SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+  sdl::api().SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   // The framebuffer holds the picture's own pixels on a display of 24-bit colour. Where it does
   // not, SDL's software renderer (which draws into it) converts them.
   if (!isSet("SDL_RENDER_DRIVER") && !isSet("SDL_FRAMEBUFFER_ACCELERATION")) {

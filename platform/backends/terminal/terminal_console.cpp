@@ -97,7 +97,6 @@ class TerminalConsole final : public ConsoleBackend {
 
  private:
   static constexpr std::string_view kClear = "\x1b[H\x1b[2J";
-  static constexpr int kFewestRows = ConsolePage::kRows - 1;
 
   struct Sink {
     TerminalConsole* console;
@@ -144,7 +143,7 @@ bool TerminalConsole::tooSmall(winsize* size) const {
     return false;
   }
   if (size != nullptr) *size = found;
-  return found.ws_col < ConsolePage::kColumns || found.ws_row < kFewestRows;
+  return found.ws_col < ConsolePage::kColumns || found.ws_row < ConsolePage::kFewestRows;
 }
 
 // Draws the page anew, or the notice when the terminal is too small for it. Only in the
@@ -161,12 +160,12 @@ void TerminalConsole::fitScreen() {
     return;
   }
   char notice[160];
-  const int n =
-      std::snprintf(notice, sizeof notice,
-                    "%s"
-                    "Bitte das Terminal auf mindestens %d \xD7 %d Zeichen vergr\xF6\xDF"
-                    "ern (jetzt %d \xD7 %d).",
-                    kClear.data(), ConsolePage::kColumns, kFewestRows, size.ws_col, size.ws_row);
+  const int n = std::snprintf(notice, sizeof notice,
+                              "%s"
+                              "Bitte das Terminal auf mindestens %d \xD7 %d Zeichen vergr\xF6\xDF"
+                              "ern (jetzt %d \xD7 %d).",
+                              kClear.data(), ConsolePage::kColumns, ConsolePage::kFewestRows,
+                              size.ws_col, size.ws_row);
   output_.write(notice, static_cast<std::size_t>(std::clamp(n, 0, 159)), sink());
   output_.drain(sink());
 }
@@ -175,10 +174,7 @@ void TerminalConsole::fitScreen() {
 // rows shows the page as the text on its way shows it: from the top, until the cursor reaches
 // the last row and the terminal scrolls by one (the cursor goes up only with a clear).
 void TerminalConsole::repaint(int screenRows) {
-  const int skipped = screenRows > 0 && screenRows < ConsolePage::kRows &&
-                              page_.cursorRow() == ConsolePage::kRows - 1
-                          ? 1
-                          : 0;
+  const int skipped = page_.firstShownRow(screenRows);
   emit(kClear);
   char move[32];
   for (int r = skipped; r < ConsolePage::kRows; ++r) {

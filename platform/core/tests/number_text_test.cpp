@@ -228,7 +228,11 @@ TEST(UtilsGetTime, WithoutClockOptionTheLocalTimeOfDay) {
   Utils_GetTime(sec, min, hour);
   std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   const int got = hour * 3600 + min * 60 + sec,
             want = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
   EXPECT_TRUE(std::abs(got - want) <= 2 || std::abs(got - want) >= 86398) << got << " vs " << want;

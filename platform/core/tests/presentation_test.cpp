@@ -31,6 +31,20 @@ TEST(Fit, KeepsTheAspectInsideTheArea) {
   }
 }
 
+// A new window is the picture at 1:1 where it fits, and never larger than its room.
+TEST(Fit, ANewWindowIsOneToOneUnlessTheRoomIsSmaller) {
+  struct Case {
+    int w, h, fitW, fitH;
+  };
+  for (const Case& c : {Case{1920, 1040, 800, 650}, Case{800, 650, 800, 650},
+                        Case{1024, 560, 689, 560}, Case{790, 1000, 790, 642},
+                        Case{0, 0, 800, 650}, Case{-8, 500, 800, 650}}) {
+    const platform::Fitted f = platform::firstWindowSize(c.w, c.h);
+    EXPECT_EQ(f.width, c.fitW) << c.w << " x " << c.h;
+    EXPECT_EQ(f.height, c.fitH) << c.w << " x " << c.h;
+  }
+}
+
 // The scaled picture of `picture` at w x h, top row first.
 std::vector<std::uint32_t> scaled(const Picture& picture, int w, int h) {
   SharpScaler scaler;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -57,9 +58,16 @@ int exitStatusOf(F f) {
 // A folder of its own, removed with everything in it.
 class TempDir {
  public:
+  // A name not taken yet: create_directory makes it only where nothing is (also on Windows,
+  // which has no mkdtemp).
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "core-test.XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
+    std::random_device random;
+    std::error_code error;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate =
+          std::filesystem::temp_directory_path(error) / ("core-test." + std::to_string(random()));
+      if (!error && std::filesystem::create_directory(candidate, error)) path_ = candidate.string();
+    }
   }
   ~TempDir() {
     std::error_code ignored;

@@ -13,6 +13,7 @@
 #include <cassert>
 #include <climits>
 
+#include "platform/os/end_of_run.h"
 #include "platform/os/os.h"
 
 #ifdef __EMSCRIPTEN__
@@ -67,14 +68,12 @@ int lastError() {
 constexpr std::array kEndSignals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
                                     SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
 
-std::array<void (*)(int), 4> g_cleanups{};
-std::atomic<int> g_cleanupCount{0};
+EndCleanups g_cleanups;
 
 // The other end signals are blocked meanwhile, and this one too: raised again with the default
 // action, it ends the process as soon as the handler returns.
 void onEndSignal(int sig) {
-  const int count = g_cleanupCount.load(std::memory_order_acquire);
-  for (int i = 0; i < count; ++i) g_cleanups[i](sig);
+  g_cleanups.run(sig);
   signal(sig, SIG_DFL);
   raise(sig);
 }
@@ -95,45 +94,17 @@ void takeEndSignals() {
 
 // ---- Files written whole ----
 
-enum Use : int { kFree, kRemoveOnSignal, kKeepOnSignal };
-
-// A file between beginWrite and commitWrite or abandonWrite. The signal handler reads it: the
-// names are set while the slot is free and stay untouched until it is free again.
-struct Pending {
-  std::FILE* stream = nullptr;
-  std::string temp;    // the file being written
-  std::string target;  // where it goes
-  std::atomic<int> use{kFree};
-};
-
-std::array<Pending, 4> g_pending;
-
-Pending* pendingOf(std::FILE* stream) {
-  for (Pending& p : g_pending)
-    if (p.use.load() != kFree && p.stream == stream) return &p;
-  return nullptr;
-}
-
-Pending* freeSlot() {
-  for (Pending& p : g_pending)
-    if (p.use.load() == kFree) return &p;
-  return nullptr;
-}
-
-void release(Pending& p) {
-  p.stream = nullptr;
-  p.use.store(kFree, std::memory_order_release);
-}
+PendingFiles<std::string> g_pending;
+using Pending = PendingFiles<std::string>::Slot;
 
 void finishOnSignal(int sig) {
-  for (Pending& p : g_pending) {
-    const int use = p.use.load(std::memory_order_acquire);
-    if (use == kKeepOnSignal && sig != SIGXFSZ) {
+  g_pending.forEachUsed([sig](Pending& p, int use) {
+    if (use == Pending::kKeepOnSignal && sig != SIGXFSZ) {
       rename(p.temp.c_str(), p.target.c_str());
-    } else if (use != kFree) {
+    } else {
       unlink(p.temp.c_str());
     }
-  }
+  });
 }
 
 }  // namespace
@@ -258,7 +229,7 @@ std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
     return std::fopen(path.c_str(), "wb");
   // No file is replaced that could not be written in place.
   if (exists && access(path.c_str(), W_OK) != 0) return nullptr;
-  Pending* slot = freeSlot();
+  Pending* slot = g_pending.free();
   assert(slot && "a few files at a time");
   if (!slot) {
     errno = EMFILE;
@@ -274,7 +245,7 @@ std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
   slot->target = target;
   const int fd = mkostemp(slot->temp.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
-  slot->use.store(onSignal == OnSignal::kKeep ? kKeepOnSignal : kRemoveOnSignal,
+  slot->use.store(onSignal == OnSignal::kKeep ? Pending::kKeepOnSignal : Pending::kRemoveOnSignal,
                   std::memory_order_release);
   const mode_t mode = exists ? found.st_mode & 0777 : newFileMode();
   std::FILE* stream = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
@@ -282,7 +253,7 @@ std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
     const int error = errno;
     close(fd);
     unlink(slot->temp.c_str());
-    release(*slot);
+    g_pending.release(*slot);
     errno = error;
     return nullptr;
   }
@@ -291,7 +262,7 @@ std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
 }
 
 int commitWrite(std::FILE* stream) {
-  Pending* slot = pendingOf(stream);
+  Pending* slot = g_pending.of(stream);
   int error = std::fflush(stream) != 0 ? lastError() : std::ferror(stream) ? EIO : 0;
   // On the disk before the rename: after a crash of the machine the file is the old or the new.
   if (error == 0 && slot && fsync(fileno(stream)) != 0) error = lastError();
@@ -299,27 +270,22 @@ int commitWrite(std::FILE* stream) {
   if (slot) {
     if (error == 0 && rename(slot->temp.c_str(), slot->target.c_str()) != 0) error = lastError();
     if (error != 0) unlink(slot->temp.c_str());
-    release(*slot);
+    g_pending.release(*slot);
   }
   return error;
 }
 
 void abandonWrite(std::FILE* stream) {
-  Pending* slot = pendingOf(stream);
+  Pending* slot = g_pending.of(stream);
   std::fclose(stream);
   if (slot) {
     unlink(slot->temp.c_str());
-    release(*slot);
+    g_pending.release(*slot);
   }
 }
 
 void atEndSignal(void (*cleanup)(int signal)) {
-  const int count = g_cleanupCount.load();
-  assert(count < static_cast<int>(g_cleanups.size()));
-  if (count >= static_cast<int>(g_cleanups.size())) return;
-  if (count == 0) takeEndSignals();
-  g_cleanups[count] = cleanup;
-  g_cleanupCount.store(count + 1, std::memory_order_release);
+  if (g_cleanups.add(cleanup)) takeEndSignals();
 }
 
 }  // namespace platform::os

@@ -78,10 +78,10 @@ class BeepTest : public ::testing::Test {
     std::int16_t s;
     while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
     int tones = 0;
-    int quiet = Beeper::kSampleRate;
+    int quiet = tone::kSampleRate;
     for (std::int16_t v : samples) {
       if (std::abs(v) > 300) {
-        if (quiet > Beeper::kSampleRate / 200) ++tones;
+        if (quiet > tone::kSampleRate / 200) ++tones;
         quiet = 0;
       } else {
         ++quiet;
@@ -93,7 +93,7 @@ class BeepTest : public ::testing::Test {
   std::filesystem::path file_;
 };
 
-constexpr auto kToneWithPause = std::chrono::milliseconds(Beeper::kToneMs + Beeper::kPauseMs);
+constexpr auto kToneWithPause = std::chrono::milliseconds(tone::kToneMs + tone::kPauseMs);
 
 TEST_F(BeepTest, BeepsInARowPlayAsSeparateTonesWithoutWaiting) {
   {
@@ -114,7 +114,7 @@ TEST_F(BeepTest, AFloodOfBeepsQueuesAboutOneSecond) {
     // Long enough for more tones than a one-second queue holds.
     std::this_thread::sleep_for(1700ms);
   }
-  const int fit = Beeper::kMaxQueuedMs / (Beeper::kToneMs + Beeper::kPauseMs);
+  const int fit = tone::kMaxQueuedMs / (tone::kToneMs + tone::kPauseMs);
   EXPECT_EQ(tonesRecorded(), fit);
 }
 

@@ -27,8 +27,7 @@
 
 #include "platform/backends/sdl2/tests/close_button.h"
 #include "platform/backends/sdl2/tests/xvfb_display.h"
-
-extern char** environ;
+#include "platform/testing/child_program.h"
 
 namespace {
 
@@ -42,115 +41,36 @@ constexpr auto kPatience = 10s;
 
 constexpr unsigned long kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0x000000;
 
-// window_probe as a child process on `display`; its stdout is read line by line, its stderr
-// kept in a file.
-class Probe {
+// window_probe's environment on `display`: an empty display gives no DISPLAY and no SDL driver
+// chosen, as on a machine without a graphical session. `settings` ("NAME=value") replace the
+// variables of the same name. In the sanitizer build the probe still has its memory errors
+// checked, but not its leaks: libdbus (which SDL never shuts down) and the Mesa GL driver leave
+// blocks behind, and the driver is unloaded before the leak check, so no suppression can name it.
+std::vector<std::string> probeEnvironment(const std::string& display,
+                                          std::vector<std::string> settings) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  settings.push_back("ASAN_OPTIONS=" + std::string(asan != nullptr && *asan != '\0' ? asan : "") +
+                     (asan != nullptr && *asan != '\0' ? ":" : "") + "detect_leaks=0");
+  if (!display.empty()) {
+    settings.push_back("DISPLAY=" + display);
+    settings.push_back("SDL_VIDEODRIVER=x11");
+  }
+  settings.push_back("SDL_AUDIODRIVER=dummy");
+  return platform::testing::environmentWith(settings,
+                                            {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+}
+
+// window_probe as a child process on `display`, its output read line by line.
+class Probe : public platform::testing::ChildProgram {
  public:
-  // An empty display starts the probe with no DISPLAY and no SDL driver chosen, as on a
-  // machine without a graphical session.
-  // `settings` ("NAME=value") replace the variables of the same name.
   explicit Probe(const std::string& display, std::vector<std::string> settings = {})
-      : errFile_(::testing::TempDir() + "window_probe_stderr.txt") {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return;
-    outRead_ = out[0];
-    std::vector<std::string> env;
-    std::string asanOptions;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string var = *e;
-      const bool replaced = std::any_of(settings.begin(), settings.end(), [&](const auto& s) {
-        return var.starts_with(s.substr(0, s.find('=') + 1));
-      });
-      if (var.starts_with("ASAN_OPTIONS=")) {
-        asanOptions = var.substr(13) + ":";
-      } else if (!replaced && !var.starts_with("DISPLAY=") &&
-                 !var.starts_with("WAYLAND_DISPLAY=") && !var.starts_with("SDL_VIDEODRIVER=") &&
-                 !var.starts_with("SDL_AUDIODRIVER=")) {
-        env.push_back(var);
-      }
-    }
-    env.insert(env.end(), settings.begin(), settings.end());
-    // In the sanitizer build the probe still has its memory errors checked, but not its leaks:
-    // libdbus (which SDL never shuts down) and the Mesa GL driver leave blocks behind, and the
-    // driver is unloaded before the leak check, so no suppression can name it.
-    env.push_back("ASAN_OPTIONS=" + asanOptions + "detect_leaks=0");
-    if (!display.empty()) {
-      env.push_back("DISPLAY=" + display);
-      env.push_back("SDL_VIDEODRIVER=x11");
-    }
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    std::vector<char*> envp;
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile_.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* argv[] = {const_cast<char*>(WINDOW_PROBE), nullptr};
-    if (posix_spawn(&pid_, WINDOW_PROBE, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-  }
-  ~Probe() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (outRead_ >= 0) ::close(outRead_);
-  }
-  Probe(const Probe&) = delete;
-  Probe& operator=(const Probe&) = delete;
-
-  bool running() const { return pid_ > 0; }
-
-  // The next line the probe prints, without its newline; "<none>" when none comes in time.
+      : ChildProgram({WINDOW_PROBE}, probeEnvironment(display, std::move(settings)),
+                     ::testing::TempDir() + "window_probe_stderr.txt") {}
   std::string readLine(std::chrono::milliseconds patience = kPatience) {
-    const auto deadline = Clock::now() + patience;
-    for (;;) {
-      if (const auto nl = buffered_.find('\n'); nl != std::string::npos) {
-        std::string line = buffered_.substr(0, nl);
-        buffered_.erase(0, nl + 1);
-        return line;
-      }
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      pollfd p{outRead_, POLLIN, 0};
-      if (left <= 0ms || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return "<none>";
-      char chunk[256];
-      const ssize_t n = ::read(outRead_, chunk, sizeof chunk);
-      if (n <= 0) return "<none>";
-      buffered_.append(chunk, static_cast<std::size_t>(n));
-    }
+    return ChildProgram::readLine(patience);
   }
-
-  // The exit status (128 + signal when killed by one), or -1 when it does not end in time.
-  int waitExit() {
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-  }
-
-  std::string errors() const {
-    std::ifstream in(errFile_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
- private:
-  std::string errFile_;
-  pid_t pid_ = -1;
-  int outRead_ = -1;
-  std::string buffered_;
+  // The exit status, or -1 when it does not end in time.
+  int waitExit() { return exitStatus(kPatience).value_or(-1); }
 };
 
 // Keys pressed in the probe's window, with the code it must answer.

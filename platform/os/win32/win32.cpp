@@ -1,0 +1,445 @@
+// win32.cpp - the operating-system interface (os.h) on Windows.
+//
+// The clock is the performance counter; sleeping is a waitable timer (a high-resolution one
+// where Windows has it, so that a pacing sleep of a millisecond is not one of 15). Paths are in
+// the process's code page, as for fopen: UTF-8 in the programs, whose manifest asks for it.
+// Failures come back as errno values, as on POSIX. A file written whole goes into place with
+// MoveFileExW; the "signals" that end the process are the console's control events.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+#include <cassert>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "platform/os/end_of_run.h"
+#include "platform/os/os.h"
+
+namespace platform::os {
+namespace {
+
+std::int64_t counterFrequency() {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return f.QuadPart;
+}
+
+std::wstring wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0)
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+std::string narrow(const wchar_t* text, int length) {
+  const int n = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+// The errno that says the same as a Windows error code.
+int errnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    default:
+      return EIO;
+  }
+}
+
+int lastError() {
+  return errno != 0 ? errno : EIO;
+}
+
+// ---- Signals that end the process ----
+//
+// Windows has no signals from outside: Ctrl+C, Ctrl+Break, the console window's close button,
+// logoff and shutdown come to a console program as control events, on a thread of their own.
+// SIGTERM exists only as raise() in the process, through the C library.
+
+EndCleanups g_cleanups;
+std::atomic<bool> g_ending{false};
+
+// The cleanups once, then the end, with 128 + the signal's number as on Linux (Ctrl+C: 130)
+// where Windows' own handler would end with STATUS_CONTROL_C_EXIT. A second event meanwhile
+// waits for the end the first one brings.
+void endBy(int sig) {
+  if (g_ending.exchange(true)) Sleep(INFINITE);
+  g_cleanups.run(sig);
+  ExitProcess(static_cast<UINT>(128 + sig));
+}
+
+BOOL WINAPI onControlEvent(DWORD event) {
+  endBy(event == CTRL_C_EVENT       ? SIGINT
+        : event == CTRL_BREAK_EVENT ? SIGBREAK
+                                    : SIGTERM);  // the console closed, logoff, shutdown
+  return TRUE;
+}
+
+// An ignored Ctrl+C (a process started without it) stays ignored: Windows then calls no handler
+// for it. SIGTERM is taken only where nothing else has it.
+void takeEndSignals() {
+  SetConsoleCtrlHandler(onControlEvent, TRUE);
+  const auto before = std::signal(SIGTERM, endBy);
+  if (before != SIG_DFL && before != SIG_ERR) std::signal(SIGTERM, before);
+}
+
+// ---- Files written whole ----
+
+PendingFiles<std::wstring> g_pending;
+using Pending = PendingFiles<std::wstring>::Slot;
+
+// The temporary file is open with FILE_SHARE_DELETE, so it can be renamed or deleted while the
+// program's thread still writes it (a deleted one goes when the process ends).
+void finishOnSignal(int) {
+  g_pending.forEachUsed([](Pending& p, int use) {
+    if (use == Pending::kKeepOnSignal) {
+      MoveFileExW(p.temp.c_str(), p.target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    } else {
+      DeleteFileW(p.temp.c_str());
+    }
+  });
+}
+
+// What is at a path that is to be written.
+struct Found {
+  enum Kind { kNothing, kRegular, kFolder, kOther } kind = kOther;
+  DWORD attributes = 0;
+  std::wstring finalPath;  // a regular file's own path, links followed
+  DWORD error = 0;         // why it could not be looked at
+};
+
+// kOther is also a path that cannot be looked at (CON, a missing folder): writing it directly
+// then says why not, or works.
+Found lookAt(const std::wstring& name) {
+  Found found;
+  const HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    found.error = GetLastError();
+    if (found.error == ERROR_FILE_NOT_FOUND) found.kind = Found::kNothing;
+    return found;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info)) {
+    found.attributes = info.dwFileAttributes;
+    found.kind =
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Found::kFolder : Found::kRegular;
+    wchar_t path[MAX_PATH * 4];
+    const DWORD n = GetFinalPathNameByHandleW(file, path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
+    found.finalPath = n > 0 && n < MAX_PATH * 4 ? std::wstring(path, n) : name;
+  }
+  CloseHandle(file);
+  return found;
+}
+
+// A new file beside `target` that no one else has: its name, open for writing; nullptr with
+// errno set when none could be made.
+HANDLE createTemporary(const std::wstring& target, DWORD attributes, std::wstring& temp) {
+  static std::atomic<unsigned> counter{0};
+  const std::wstring::size_type cut = target.find_last_of(L"/\\:");
+  const std::wstring::size_type nameAt = cut == std::wstring::npos ? 0 : cut + 1;
+  // The name cut so that the temporary one is never too long for a folder entry.
+  const std::wstring prefix = target.substr(0, nameAt) + L"." + target.substr(nameAt, 200);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    wchar_t suffix[40];
+    std::swprintf(suffix, 40, L".%lx-%x.tmp", GetCurrentProcessId(), counter++);
+    temp = prefix + suffix;
+    const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, attributes, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    if (GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  errno = errnoOf(GetLastError());
+  return nullptr;
+}
+
+HANDLE sleepTimer() {
+  // Windows 10 1803 and later; elsewhere an ordinary timer (15.6 ms steps).
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+  static const HANDLE timer = [] {
+    HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                      TIMER_ALL_ACCESS);
+    if (t == nullptr) t = CreateWaitableTimerW(nullptr, TRUE, nullptr);
+    return t;
+  }();
+  return timer;
+}
+
+}  // namespace
+
+std::int64_t monotonicNs() {
+  static const std::int64_t frequency = counterFrequency();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  // Whole seconds and the rest apart: the product would overflow after days at 10 MHz.
+  const std::int64_t seconds = now.QuadPart / frequency;
+  const std::int64_t rest = now.QuadPart % frequency;
+  return seconds * 1'000'000'000 + rest * 1'000'000'000 / frequency;
+}
+
+// The performance counter is cheap on Windows: no coarser clock is needed (and one with another
+// origin could not be mixed with it).
+std::int64_t coarseMonotonicNs() {
+  return monotonicNs();
+}
+
+void sleepUntil(std::int64_t deadlineNs) {
+  const HANDLE timer = sleepTimer();
+  for (;;) {
+    const std::int64_t left = deadlineNs - monotonicNs();
+    if (left <= 0) return;
+    LARGE_INTEGER due;
+    due.QuadPart = -((left + 99) / 100);  // relative, in units of 100 ns
+    if (timer == nullptr || !SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+      Sleep(static_cast<DWORD>((left + 999'999) / 1'000'000));
+      continue;
+    }
+    WaitForSingleObject(timer, INFINITE);
+  }
+}
+
+int secondsSinceMidnight() {
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  return local.wHour * 3600 + local.wMinute * 60 + local.wSecond;
+}
+
+namespace {
+
+UINT g_consoleOutputCodePage = 0;  // the console's own, given back at exit
+
+void restoreConsoleCodePage() {
+  SetConsoleOutputCP(g_consoleOutputCodePage);
+}
+
+}  // namespace
+
+// A program of the window subsystem (snake, strahlbild) has no standard streams of its own.
+// Started from a console, it writes its help and messages there (the console does not wait
+// for it, as for any such program); started from the desktop, its streams fail every write, as
+// a closed one does on POSIX. The streams carry bytes as they are: the same text, with "\n" line
+// ends, as on Linux; a console shows them as UTF-8 while the program runs.
+void holdStandardStreams() {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+  }
+  for (int fd : {0, 1, 2}) {
+    if (_get_osfhandle(fd) == -1) {
+      const int standIn = _open("NUL", _O_RDONLY | _O_BINARY);
+      if (standIn >= 0 && standIn != fd) {
+        _dup2(standIn, fd);
+        _close(standIn);
+      }
+    }
+    _setmode(fd, _O_BINARY);
+  }
+  if (isTerminal(stdout) || isTerminal(stderr)) {
+    g_consoleOutputCodePage = GetConsoleOutputCP();
+    if (g_consoleOutputCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+      std::atexit(restoreConsoleCodePage);
+  }
+  // The C library writes an unbuffered console stream a byte at a time, which splits UTF-8
+  // characters; buffered, each flush hands the console whole ones (standard error's messages
+  // then come out when the program ends, which follows them at once).
+  if (isTerminal(stdout)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
+  if (isTerminal(stderr)) std::setvbuf(stderr, nullptr, _IOFBF, 1 << 12);
+}
+
+// A console, not merely a character device (NUL is one too).
+bool isTerminal(std::FILE* stream) {
+  const intptr_t handle = _get_osfhandle(_fileno(stream));
+  DWORD mode;
+  return handle != -1 && GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
+}
+
+std::string standardOutputName() {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE || GetFileType(out) != FILE_TYPE_DISK)
+    return {};
+  wchar_t path[512];
+  const DWORD n = GetFinalPathNameByHandleW(out, path, 512, FILE_NAME_NORMALIZED);
+  if (n == 0 || n >= 512) return {};
+  // Without the \\?\ that the call puts in front.
+  const int skip = wcsncmp(path, L"\\\\?\\", 4) == 0 ? 4 : 0;
+  return narrow(path + skip, static_cast<int>(n) - skip);
+}
+
+int writeProblem(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  const std::wstring name = wide(path);
+  const Found found = lookAt(name);
+  if (found.kind == Found::kFolder) return EISDIR;
+  if (found.kind == Found::kRegular) {
+    return (found.attributes & FILE_ATTRIBUTE_READONLY) ? EACCES : 0;
+  }
+  // A device is written directly; a missing folder or a file denied is reported now. What
+  // else cannot be looked at (CON) is left to the open.
+  if (found.kind == Found::kOther) {
+    const int problem = found.error != 0 ? errnoOf(found.error) : 0;
+    return problem == EIO ? 0 : problem;
+  }
+  // A new file: its folder must be there.
+  const std::wstring::size_type cut = name.find_last_of(L"/\\:");
+  const std::wstring folder = cut == std::wstring::npos ? L"." : name.substr(0, cut + 1);
+  const DWORD folderFound = GetFileAttributesW(folder.c_str());
+  if (folderFound == INVALID_FILE_ATTRIBUTES) return errnoOf(GetLastError());
+  if (!(folderFound & FILE_ATTRIBUTE_DIRECTORY)) return ENOTDIR;
+  return 0;
+}
+
+int readRegularFile(const std::string& path, std::size_t limit, std::string& text) {
+  text.clear();
+  const std::wstring name = wide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return EISDIR;
+  const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return errnoOf(GetLastError());
+  struct Closer {
+    HANDLE file;
+    ~Closer() { CloseHandle(file); }
+  } closer{file};
+  // A pipe or a device (CON, COM1) is never waited for.
+  if (GetFileType(file) != FILE_TYPE_DISK) return kNotRegularFile;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file, &size)) return errnoOf(GetLastError());
+  if (static_cast<unsigned long long>(size.QuadPart) > limit) return kFileTooLarge;
+  // Read one byte past the limit: a file that grows meanwhile is still caught.
+  text.assign(limit + 1, '\0');
+  std::size_t length = 0;
+  while (length < text.size()) {
+    const std::size_t want = std::min<std::size_t>(text.size() - length, 1 << 30);
+    DWORD n = 0;
+    if (!ReadFile(file, text.data() + length, static_cast<DWORD>(want), &n, nullptr)) {
+      text.clear();
+      return errnoOf(GetLastError());
+    }
+    if (n == 0) break;
+    length += n;
+  }
+  text.resize(length);
+  if (length > limit) {
+    text.clear();
+    return kFileTooLarge;
+  }
+  return 0;
+}
+
+// The temporary file takes the old one's hidden and system marks (the rename keeps its own); its
+// access rights are those of any new file in the folder.
+std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
+  const std::wstring name = wide(path);
+  const Found found = lookAt(name);
+  if (found.kind == Found::kFolder) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  // A device (NUL, CON), a pipe, a path that cannot be looked at: written in place.
+  if (found.kind == Found::kOther) return _wfopen(name.c_str(), L"wb");
+  // No file is replaced that could not be written in place.
+  if (found.attributes & FILE_ATTRIBUTE_READONLY) {
+    errno = EACCES;
+    return nullptr;
+  }
+  Pending* slot = g_pending.free();
+  assert(slot && "a few files at a time");
+  if (!slot) {
+    errno = EMFILE;
+    return nullptr;
+  }
+  static const bool signalsTaken = (atEndSignal(finishOnSignal), true);
+  (void)signalsTaken;
+
+  slot->target = found.kind == Found::kRegular ? found.finalPath : name;
+  const DWORD kept = found.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  const HANDLE file =
+      createTemporary(slot->target, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, slot->temp);
+  if (file == nullptr) return nullptr;
+  slot->use.store(onSignal == OnSignal::kKeep ? Pending::kKeepOnSignal : Pending::kRemoveOnSignal,
+                  std::memory_order_release);
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  std::FILE* stream = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+  if (!stream) {
+    const int error = lastError();
+    if (fd >= 0) {
+      _close(fd);
+    } else {
+      CloseHandle(file);
+    }
+    DeleteFileW(slot->temp.c_str());
+    g_pending.release(*slot);
+    errno = error;
+    return nullptr;
+  }
+  slot->stream = stream;
+  return stream;
+}
+
+int commitWrite(std::FILE* stream) {
+  Pending* slot = g_pending.of(stream);
+  int error = std::fflush(stream) != 0 ? lastError() : std::ferror(stream) ? EIO : 0;
+  // On the disk before the rename: after a crash of the machine the file is the old or the new.
+  if (error == 0 && slot) {
+    const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (!FlushFileBuffers(file)) error = errnoOf(GetLastError());
+  }
+  if (std::fclose(stream) != 0 && error == 0) error = lastError();
+  if (slot) {
+    if (error == 0 && !MoveFileExW(slot->temp.c_str(), slot->target.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      error = errnoOf(GetLastError());
+    if (error != 0) DeleteFileW(slot->temp.c_str());
+    g_pending.release(*slot);
+  }
+  return error;
+}
+
+void abandonWrite(std::FILE* stream) {
+  Pending* slot = g_pending.of(stream);
+  std::fclose(stream);
+  if (slot) {
+    DeleteFileW(slot->temp.c_str());
+    g_pending.release(*slot);
+  }
+}
+
+void atEndSignal(void (*cleanup)(int signal)) {
+  if (g_cleanups.add(cleanup)) takeEndSignals();
+}
+
+}  // namespace platform::os

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# bench-windows.sh - the Windows edition under Wine, where a figure means something there too:
+#
+#   start-up  launch to the menu's window found by xdotool, Windows under Wine against Linux,
+#             Wine's own start (a run of snake.exe --version, no window) taken off, median of 5
+#                                                                target ratio <= 2
+#   idle      share of a core of snake.exe while the menu waits for a key (window under Xvfb),
+#             Wine's server beside it for a look                  target <= 0.5 %
+#   pace      snake's tick period, headless --realtime, per level / 10, 5, 2 ms, as in
+#             bench-snake.sh                                       target 1 +- 0.03
+#
+# Needs `make windows` (the programs in build/windows-build). Wine keeps a prefix of its own in
+# the build folder, made at the first run (about half a minute).
+#
+# Usage: scripts/bench-windows.sh [BUILD_DIR]   (default build/release)
+source "$(dirname "$0")/bench-common.sh"
+bench_build "${1:-build/release}" snake
+snake=$(realpath "$build/snake/snake")
+win_build=${WIN_BUILD:-build/windows-build}
+snake_exe=$(realpath "$win_build/snake/snake.exe" 2>/dev/null) ||
+  { echo "windows   no $win_build/snake/snake.exe: run make windows first"; exit 1; }
+export WINEPREFIX=$(realpath "$win_build")/wineprefix WINEDEBUG=-all
+if [ ! -d "$WINEPREFIX" ]; then DISPLAY= wineboot -i >/dev/null 2>&1; fi
+bench_cleanup_more() { wineserver -k 2>/dev/null || true; }
+
+# ---- Pace under Wine: the same rounds as bench-snake.sh.
+round="enter right wait:399 down wait:224 left wait:599 up wait:224 right wait:599"
+run_game() {  # $1 level, $2 keys after the level choice, $3 log file; prints wall microseconds
+  local t0 t1
+  t0=$(now_us)
+  wine "$snake_exe" --headless --realtime --mute --clock 10:07:00 --text-log "$3" --keys "f1 $1 $2"
+  t1=$(now_us)
+  echo $((t1 - t0))
+}
+# Wine's server stays between the runs, as it would on a desktop.
+wineserver -p 120 2>/dev/null || true
+load_note
+for level in 1 2 3; do
+  nominal_us=$((level == 1 ? 10000 : level == 2 ? 5000 : 2000))
+  empty=$(for _ in 1 2 3; do run_game "$level" "enter" "$tmp/empty.log"; done | sort -n | head -n 1)
+  total=$(run_game "$level" "$round" "$tmp/pace.log")
+  ticks=$(grep -c $'^text\t0\t550\tScore: ' "$tmp/pace.log")
+  period=$(awk -v t="$total" -v e="$empty" -v n="$ticks" 'BEGIN { printf "%.4f", (t - e) / n / 1000 }')
+  r=$(awk -v p="$period" -v n="$nominal_us" 'BEGIN { printf "%.3f", p * 1000 / n }')
+  printf 'pace      Windows, level %d: %d ticks, %s ms per tick / %d ms: ratio %s (0.97..1.03) %s\n' \
+    "$level" "$ticks" "$period" $((nominal_us / 1000)) "$r" "$(inside "$r" 0.97 1.03)"
+done
+
+if ! bench_display; then
+  echo "window    skipped: no Xvfb"
+  exit 0
+fi
+# The window's start-up: launch until xdotool finds it. $1 the window's title, then the command.
+window_up() {
+  local title=$1 t0 t1
+  shift
+  t0=$(now_us)
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  while ! xdotool search --name "^$title\$" >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || { echo "bench: $title ended at start-up" >&2; exit 1; }
+  done
+  t1=$(now_us)
+  kill "$pid" 2>/dev/null || true
+  [ "$title" = snake ] && true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  echo $((t1 - t0))
+  sleep 0.3
+}
+load_note
+linux=$(for _ in 1 2 3 4 5; do window_up snake "$snake" --mute; done | median)
+windows=$(for _ in 1 2 3 4 5; do window_up snake wine "$snake_exe" --mute; done | median)
+wine_alone=$(best_of 5 wine "$snake_exe" --version)
+net=$((windows - wine_alone))
+ratio=$(awk -v w="$net" -v l="$linux" 'BEGIN { printf "%.2f", w / l }')
+printf 'start-up  window found: Linux %.1f ms, Windows under Wine %.1f ms, of which Wine'"'"'s own start\n' \
+  "$(awk -v t="$linux" 'BEGIN { print t / 1000 }')" "$(awk -v t="$windows" 'BEGIN { print t / 1000 }')"
+printf '          %.1f ms: ratio without it %s (<= 2) %s\n' \
+  "$(awk -v t="$wine_alone" 'BEGIN { print t / 1000 }')" "$ratio" "$(inside "$ratio" 0 2)"
+
+# ---- The menu waiting for a key: snake.exe against the target; Wine's server beside it, which
+# also serves Wine's own background programs (its desktop, its services), for a look.
+# wine execs the program: its process is the one started here.
+wine "$snake_exe" --mute >/dev/null 2>&1 &
+pid=$!
+until xdotool search --name '^snake$' >/dev/null 2>&1; do sleep 0.05; done
+sleep 1
+server=$(pgrep -n -x wineserver64 || pgrep -n -x wineserver)
+p0=$(cpu_ticks "$pid")
+s0=$(cpu_ticks "$server")
+sleep 10
+p1=$(cpu_ticks "$pid")
+s1=$(cpu_ticks "$server")
+share() { awk -v d="$1" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * d / hz / 10 }'; }
+r=$(share $((p1 - p0)))
+printf 'idle      Windows under Wine, menu: %s %% of a core (<= 0.5) %s\n' "$r" "$(inside "$r" 0 0.5)"
+printf '          Wine'"'"'s server meanwhile, for all of Wine'"'"'s programs: %s %% of a core\n' \
+  "$(share $((s1 - s0)))"
+kill "$pid" 2>/dev/null || true
+pid=""
