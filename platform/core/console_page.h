@@ -71,13 +71,13 @@ class ConsolePage {
     column_ = 0;
   }
 
-  // Row r of the page (0 the top row): kColumns bytes, blanks where nothing was written.
   // The first of the page's rows that a screen of `screenRows` rows shows (0 or 1); a screen
   // that does not say its size (0) shows all.
   int firstShownRow(int screenRows) const {
     return screenRows > 0 && screenRows < kRows && row_ == kRows - 1 ? 1 : 0;
   }
 
+  // Row r of the page (0 the top row): kColumns bytes, blanks where nothing was written.
   // Pre: 0 <= r < kRows.
   std::string_view row(int r) const { return {cell(r, 0), static_cast<std::size_t>(kColumns)}; }
 

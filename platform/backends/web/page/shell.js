@@ -257,7 +257,7 @@
 
   // ---- Sound -----------------------------------------------------------------------------
 
-  // The desktop's beep (platform/backends/sdl2/sdl_beep.h): 880 Hz for 80 ms at 0.3 of full
+  // The desktop's beep (platform/core/tone.h): 880 Hz for 80 ms at 0.3 of full
   // scale with 10 ms ramps at both ends, then 40 ms of quiet. Beeps queue one after another;
   // those beyond 1 s of queued sound are dropped.
   const kToneHz = 880;

@@ -469,12 +469,9 @@ describe("the page around the program", () => {
       }));
   }
 
-  // The desktop's beep, as the window backend makes it.
+  // The desktop's beep, as the desktop backends make it.
   const desktopBeep = (() => {
-    const source = readFileSync(
-      new URL("../../sdl2/sdl_beep.h", import.meta.url),
-      "utf8",
-    );
+    const source = readFileSync(new URL("../../../core/tone.h", import.meta.url), "utf8");
     const constant = (name) => Number(new RegExp(`${name} = (\\d+);`).exec(source)[1]);
     return { tone: constant("kToneMs") / 1000, pause: constant("kPauseMs") / 1000, hz: constant("kToneHz") };
   })();
