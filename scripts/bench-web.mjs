@@ -7,6 +7,8 @@
 //                                                                      target <= 1 point
 //   pace   snake's speed per level over at least 2 s of play           target 100 / 200 / 500
 //          pixels per second +- 5 %
+//   frames snake moving for 2 s: display frames with a new picture      target >= 59 of 60
+//          and the page's main thread busy (the browser's count)       target <= 6 %
 //   size   wasm + JS of each program, gzipped                          target <= 200 KB
 //
 // Usage (scripts/bench-web.sh sets the environment): node scripts/bench-web.mjs
@@ -178,7 +180,7 @@ function countFreshBlue() {
   const present = shell.present;
   let previous = null;
   window.paceLog = [];
-  shell.present = (pixels) => {
+  shell.present = (pixels, top, rows) => {
     const now = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length / 4);
     if (previous !== null) {
       let fresh = 0;
@@ -190,7 +192,7 @@ function countFreshBlue() {
     } else {
       previous = now.slice();
     }
-    present(pixels);
+    present(pixels, top, rows);
   };
 }
 
@@ -253,6 +255,51 @@ async function measurePace(server, browser) {
   }
 }
 
+// ---- frames
+
+// snake moving at level 1 (a step each 10 ms: something new at every display frame) for 2 s:
+// the display frames that showed a new picture, and how busy the page's main thread was by
+// the browser's own count of its tasks' time.
+async function measureFrames(server, browser) {
+  const page = await browser.context.newPage();
+  await page.goto(`${server.url}snake.html?clock=10:07:00`);
+  await page.waitForFunction(() => window.webShell && window.webShell.running());
+  await settle(page);
+  for (const key of ["F1", "1", "Enter"]) {
+    await page.keyboard.press(key);
+    await settle(page);
+  }
+  await page.keyboard.press("ArrowRight");
+  await sleep(300);
+  const cdp = await browser.context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const taskSeconds = async () =>
+    (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const before = await taskSeconds();
+  const start = Date.now();
+  const { frames, pictures } = await page.evaluate(
+    () =>
+      new Promise((done) => {
+        const first = window.webShell.updates();
+        const t0 = performance.now();
+        let frames = 0;
+        const frame = (now) => {
+          ++frames;
+          if (now - t0 < 2000) requestAnimationFrame(frame);
+          else done({ frames, pictures: window.webShell.updates() - first });
+        };
+        requestAnimationFrame(frame);
+      }),
+  );
+  const busy = (100 * (await taskSeconds() - before)) / ((Date.now() - start) / 1000);
+  await page.close();
+  const per60 = (60 * pictures) / frames;
+  line(`frames  snake moving: ${pictures} pictures in ${frames} frames`, `${per60.toFixed(1)} / 60`,
+    "59 / 60", per60 / 59, per60 >= 59);
+  line("frames  snake moving: the page's main thread busy", `${busy.toFixed(1)} %`, "6 %",
+    busy / 6, busy <= 6);
+}
+
 // ---- size
 
 function measureSize() {
@@ -272,6 +319,7 @@ try {
   measureSize();
   await measureLoad(server, busy);
   await measurePace(server, busy);
+  await measureFrames(server, busy);
   await measureIdle(server, blank, busy);
 } finally {
   await stopBrowser(busy);

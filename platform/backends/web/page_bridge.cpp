@@ -7,8 +7,8 @@ namespace {
 
 // clang-format off
 EM_JS(void, pageShowCanvas, (int shown), { Module.shell.showCanvas(shown !== 0); });
-EM_JS(void, pagePresent, (const void* rgba), {
-  Module.shell.present(HEAPU8.subarray(rgba, rgba + 800 * 650 * 4));
+EM_JS(void, pagePresent, (const void* rgba, int top, int rows), {
+  Module.shell.present(HEAPU8.subarray(rgba, rgba + 800 * 650 * 4), top, rows);
 });
 EM_JS(void, pageShowConsole, (const char* utf8, int n, int row, int column), {
   Module.shell.showConsole(UTF8ToString(utf8, n), row, column);
@@ -40,8 +40,8 @@ namespace platform::web::page {
 void showCanvas(bool shown) {
   pageShowCanvas(shown ? 1 : 0);
 }
-void present(const std::uint32_t* rgba) {
-  pagePresent(rgba);
+void present(const std::uint32_t* rgba, int top, int rows) {
+  pagePresent(rgba, top, rows);
 }
 void showConsole(const char* utf8, std::size_t n, int cursorRow, int cursorColumn) {
   pageShowConsole(utf8, static_cast<int>(n), cursorRow, cursorColumn);

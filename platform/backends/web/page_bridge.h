@@ -11,9 +11,10 @@ namespace platform::web::page {
 
 // Shows or hides the canvas of the graphics window.
 void showCanvas(bool shown);
-// Shows 800 x 650 RGBA pixels, top row first, at the next animation frame. The page keeps
+// Shows 800 x 650 RGBA pixels, top row first, at the next animation frame: of them the `rows`
+// rows from `top`, which changed (with those of earlier calls not yet shown). The page keeps
 // reading `rgba` until the next call.
-void present(const std::uint32_t* rgba);
+void present(const std::uint32_t* rgba, int top, int rows);
 // The console's 25 rows (n bytes of UTF-8, the rows separated by \n) and its cursor.
 void showConsole(const char* utf8, std::size_t n, int cursorRow, int cursorColumn);
 // Adds n bytes of UTF-8 to the console's scrollback: rows that scrolled off its top, each

@@ -1,8 +1,9 @@
 // web_window.cpp - the graphics window on the page's <canvas>.
 //
-// The picture is turned upright into RGBA once per presentation (the core presents at most
-// once per display frame and before each wait); the page puts it on the canvas at the next
-// animation frame and scales it like the desktop window.
+// The rows that changed are turned upright into RGBA at each presentation (the core presents
+// at most once per display frame and before each wait); the page puts those rows on the canvas
+// at the next animation frame and scales it like the desktop window.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -70,16 +71,20 @@ void WebWindow::showHeld(bool held) {
 }
 
 void WebWindow::show(const Picture& picture, const ChangedRows& changed) {
+  int top = kHeight, bottom = -1;  // the canvas's rows that changed
   for (int y = 0; y < kHeight; ++y) {
     if (!changed[static_cast<std::size_t>(y)]) continue;
+    const int row = kHeight - 1 - y;
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
     const Pixel* from = picture.data() + static_cast<std::size_t>(y) * kWidth;
-    std::uint32_t* to = rgba_.data() + static_cast<std::size_t>(kHeight - 1 - y) * kWidth;
+    std::uint32_t* to = rgba_.data() + static_cast<std::size_t>(row) * kWidth;
     for (int x = 0; x < kWidth; ++x) {
       const Pixel p = from[x];
       to[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
   }
-  web::page::present(rgba_.data());
+  if (bottom >= top) web::page::present(rgba_.data(), top, bottom - top + 1);
 }
 
 }  // namespace

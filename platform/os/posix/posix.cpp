@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cassert>
@@ -17,13 +18,30 @@
 #include "platform/os/os.h"
 
 #ifdef __EMSCRIPTEN__
-// From <emscripten.h>: suspends the program (ASYNCIFY) and hands the page back to the browser
-// for `ms`.
-extern "C" void emscripten_sleep(unsigned int ms);
+#include <emscripten.h>
 #endif
 
 namespace platform::os {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// Until the first animation frame `ms` or more from now; a hidden page, which has no frames,
+// by its timers.
+// clang-format off
+EM_ASYNC_JS(void, pageSleep, (int ms), {
+  await new Promise((done) => {
+    const until = performance.now() + ms;
+    const timer = setTimeout(done, ms + 50);
+    const frame = (now) => {
+      if (now < until) return requestAnimationFrame(frame);
+      clearTimeout(timer);
+      done();
+    };
+    requestAnimationFrame(frame);
+  });
+});
+// clang-format on
+#endif
 
 std::int64_t nanoseconds(const timespec& ts) {
   return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
@@ -130,9 +148,12 @@ std::int64_t coarseMonotonicNs() {
 void sleepUntil(std::int64_t deadlineNs) {
 #ifdef __EMSCRIPTEN__
   // The browser's clock_nanosleep spins (and reads an absolute time as a duration); this sleep
-  // hands the page back to the browser until its timer fires.
-  const std::int64_t left = deadlineNs - monotonicNs();
-  emscripten_sleep(left > 0 ? static_cast<unsigned>(left / 1'000'000) : 0);
+  // hands the page back to the browser until the display frame at which the deadline has
+  // passed (pageSleep). The screen shows nothing between its frames: a game makes the steps of
+  // a frame at once, the pacing clock making up what was overslept by working without sleeps,
+  // and the page wakes once a frame, not at every step.
+  const std::int64_t left = (deadlineNs - monotonicNs()) / 1'000'000;
+  pageSleep(static_cast<int>(std::clamp<std::int64_t>(left, 0, 1'000'000)));
 #else
   const timespec ts{static_cast<time_t>(deadlineNs / 1'000'000'000),
                     static_cast<long>(deadlineNs % 1'000'000'000)};

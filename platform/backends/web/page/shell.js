@@ -141,16 +141,14 @@
 
   // ---- Picture ---------------------------------------------------------------------------
 
-  let frame = null; // the picture presented last, not yet on the canvas
-  let frameRequested = false;
   let firstShownMs = null; // when the first picture or console page was shown
 
-  function drawFrame() {
-    frameRequested = false;
-    if (frame === null) return;
-    const pixels = new Uint8ClampedArray(frame.buffer, frame.byteOffset, frame.length);
-    context.putImageData(new ImageData(pixels, kWidth, kHeight), 0, 0);
-    frame = null;
+  // Only the rows that changed go to the canvas (a moving snake changes a few of 650), at once:
+  // the program presents at most once per display frame, and the browser shows the canvas at
+  // the next one.
+  function present(pixels, top, rows) {
+    const data = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
+    context.putImageData(new ImageData(data, kWidth, kHeight), 0, 0, 0, top, kWidth, rows);
     shown();
   }
 
@@ -446,13 +444,7 @@
         if (shown) fitCanvas();
         if (shown ? keysFree : hadKeys) focusPicture();
       },
-      present: (pixels) => {
-        frame = pixels;
-        if (!frameRequested) {
-          frameRequested = true;
-          requestAnimationFrame(drawFrame);
-        }
-      },
+      present,
       showConsole,
       keepScrollback,
       dropScrollback,
@@ -472,7 +464,7 @@
   // What the browser tests and the benchmark read.
   window.webShell = {
     // Waiting for a key with nothing left to show: the picture and text are final.
-    idle: () => running && waiting && keys.length === 0 && frame === null,
+    idle: () => running && waiting && keys.length === 0,
     running: () => running,
     updates: () => updates,
     // Milliseconds from the start of the page's navigation.
