@@ -10,6 +10,7 @@
 
 #include "platform/core/key_queue.h"
 #include "platform/core/picture.h"
+#include "platform/core/text_layer.h"
 
 namespace platform {
 
@@ -29,6 +30,10 @@ class WindowBackend {
   // rows the first time). Called at most once per display frame, and before every wait. The
   // picture stays where it is for the whole run: the window may show it again when uncovered.
   virtual void present(const Picture& picture, const ChangedRows& changed) = 0;
+  // The characters that stand on the picture just presented, when they changed since the last
+  // call: a window that can offer them as text (the web page, for screen readers) does so.
+  // Called right after present(), at most once per presentation.
+  virtual void showTexts(const TextLayer&) {}
   // Moves waiting window keys into `keys`; with timeoutMs > 0 waits up to that long for an
   // event first. kClosed when the user closed the window, kLost when the display went away:
   // the window is gone, and a later open() finds no display.

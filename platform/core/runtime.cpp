@@ -110,9 +110,11 @@ void flushConsole() {
 
 // Hands the rows changed since the last presentation to the window; false when there were none.
 bool presentChanges(Runtime& rt) {
-  if (!rt.windowOpen || rt.picture.changedRows().none()) return false;
-  rt.window->present(rt.picture, rt.picture.takeChangedRows());
-  return true;
+  if (!rt.windowOpen) return false;
+  const bool presented = rt.picture.changedRows().any();
+  if (presented) rt.window->present(rt.picture, rt.picture.takeChangedRows());
+  if (rt.texts.takeChanged()) rt.window->showTexts(rt.texts);
+  return presented;
 }
 
 // Presents and flushes at most once per frame while the program works.
@@ -234,6 +236,7 @@ void startClock(bool paced, double speed) {
 void resetWindowState() {
   Runtime& rt = runtime();
   rt.picture.fill(kWhite);
+  rt.texts.clear();
   rt.fore = kBlack;
   rt.back = kWhite;
   rt.textX = 0;

@@ -17,6 +17,7 @@
 #include "platform/core/options.h"
 #include "platform/core/picture.h"
 #include "platform/core/program_exit.h"
+#include "platform/core/text_layer.h"
 
 namespace platform {
 
@@ -28,6 +29,7 @@ struct Runtime {
   bool running = false;  // between a successful RunApp and EndApp
 
   Picture picture;
+  TextLayer texts;  // the characters on the picture
   Pixel fore = kBlack;
   Pixel back = kWhite;
   int textX = 0;

@@ -77,6 +77,7 @@ void readWindowLine(char* s, std::size_t capacity, int limit, std::uint8_t& res)
         --length;
         rt.textX -= kGlyphAdvance;
         drawChar(rt.picture, rt.textX, rt.textY, ' ', rt.fore, rt.back);
+        rt.texts.put(rt.textX, rt.textY, ' ', rt.fore, rt.back);
         touched();
       }
       continue;
@@ -84,6 +85,7 @@ void readWindowLine(char* s, std::size_t capacity, int limit, std::uint8_t& res)
     if (k.special || k.code < 0x20 || k.code == 0x7F || length == max) continue;
     s[length++] = static_cast<char>(k.code);
     drawChar(rt.picture, rt.textX, rt.textY, k.code, rt.fore, rt.back);
+    rt.texts.put(rt.textX, rt.textY, k.code, rt.fore, rt.back);
     rt.textX += kGlyphAdvance;
     touched();
   }

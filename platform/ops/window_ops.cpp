@@ -45,6 +45,7 @@ void ColorPlane_Close() {
 
 void ColorPlane_Clear() {
   runtime().picture.fill(platform::kWhite);
+  runtime().texts.clear();
   platform::touched();
   platform::logEvent("clear");
 }
@@ -81,6 +82,7 @@ void ColorPlane_Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int1
                     std::int16_t) {
   platform::Runtime& rt = runtime();
   platform::drawBar(rt.picture, x1, y1, x2, y2, rt.fore);
+  rt.texts.cover(x1, y1, x2, y2);
   platform::touched(rt);
 }
 
@@ -119,7 +121,9 @@ void writeWindowText(const char* s, std::size_t n) {
   Runtime& rt = runtime();
   logText(rt.textX, rt.textY, s, n);
   for (std::size_t i = 0; i < n; ++i) {
-    drawChar(rt.picture, rt.textX, rt.textY, static_cast<unsigned char>(s[i]), rt.fore, rt.back);
+    const auto c = static_cast<unsigned char>(s[i]);
+    drawChar(rt.picture, rt.textX, rt.textY, c, rt.fore, rt.back);
+    rt.texts.put(rt.textX, rt.textY, c, rt.fore, rt.back);
     // Far off to the right nothing more shows; stop before the position could overflow.
     if (rt.textX < 1'000'000) rt.textX += kGlyphAdvance;
   }
