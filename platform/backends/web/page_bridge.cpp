@@ -10,6 +10,9 @@ EM_JS(void, pageShowCanvas, (int shown), { Module.shell.showCanvas(shown !== 0);
 EM_JS(void, pagePresent, (const void* rgba, int top, int rows), {
   Module.shell.present(HEAPU8.subarray(rgba, rgba + 800 * 650 * 4), top, rows);
 });
+EM_JS(void, pageShowTexts, (const char* utf8, int n), {
+  Module.shell.showTexts(UTF8ToString(utf8, n));
+});
 EM_JS(void, pageShowConsole, (const char* utf8, int n, int row, int column), {
   Module.shell.showConsole(UTF8ToString(utf8, n), row, column);
 });
@@ -42,6 +45,9 @@ void showCanvas(bool shown) {
 }
 void present(const std::uint32_t* rgba, int top, int rows) {
   pagePresent(rgba, top, rows);
+}
+void showTexts(const char* utf8, std::size_t n) {
+  pageShowTexts(utf8, static_cast<int>(n));
 }
 void showConsole(const char* utf8, std::size_t n, int cursorRow, int cursorColumn) {
   pageShowConsole(utf8, static_cast<int>(n), cursorRow, cursorColumn);

@@ -15,6 +15,8 @@ void showCanvas(bool shown);
 // rows from `top`, which changed (with those of earlier calls not yet shown). The page keeps
 // reading `rgba` until the next call.
 void present(const std::uint32_t* rgba, int top, int rows);
+// The texts on the picture (n bytes of UTF-8, one line each, ending in \n), in reading order.
+void showTexts(const char* utf8, std::size_t n);
 // The console's 25 rows (n bytes of UTF-8, the rows separated by \n) and its cursor.
 void showConsole(const char* utf8, std::size_t n, int cursorRow, int cursorColumn);
 // Adds n bytes of UTF-8 to the console's scrollback: rows that scrolled off its top, each

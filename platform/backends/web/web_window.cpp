@@ -2,7 +2,8 @@
 //
 // The rows that changed are turned upright into RGBA at each presentation (the core presents
 // at most once per display frame and before each wait); the page puts those rows on the canvas
-// at the next animation frame and scales it like the desktop window.
+// at the next animation frame and scales it like the desktop window. The texts on the picture
+// go to the page as text when they changed, for its screen-reader region.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/backends/web/page_bridge.h"
 #include "platform/backends/web/web.h"
 #include "platform/backends/web/web_input.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/presentation.h"
 
 namespace platform {
@@ -26,6 +28,7 @@ class WebWindow final : public WindowBackend {
   }
   void close() override { web::page::showCanvas(false); }
   void present(const Picture& picture, const ChangedRows& changed) override;
+  void showTexts(const TextLayer& texts) override;
   void programEnded(int status) override { web::page::programEnded(status); }
   // A page has no close button of its own: leaving it ends everything at once.
   WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override {
@@ -49,6 +52,9 @@ class WebWindow final : public WindowBackend {
   Picture heldLook_;
   // 0xAABBGGRR: the bytes R, G, B, A in memory, as a canvas takes them.
   std::array<std::uint32_t, kWidth * kHeight> rgba_{};
+  // The texts in reading order: a blank and a character per cell at most, and the line ends.
+  std::array<char, 2 * TextLayer::kCapacity + 64> textCp1252_{};
+  std::array<char, 3 * (2 * TextLayer::kCapacity + 64)> textUtf8_{};
 };
 
 void WebWindow::present(const Picture& picture, const ChangedRows& changed) {
@@ -68,6 +74,14 @@ void WebWindow::showHeld(bool held) {
   if (shown_ == nullptr) return;
   if (held_) drawHeld(*shown_, heldLook_);
   show(held_ ? heldLook_ : *shown_, ChangedRows().set());
+}
+
+void WebWindow::showTexts(const TextLayer& texts) {
+  const std::size_t n = texts.read(textCp1252_.data(), textCp1252_.size());
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    length += cp1252ToUtf8(static_cast<unsigned char>(textCp1252_[i]), textUtf8_.data() + length);
+  web::page::showTexts(textUtf8_.data(), length);
 }
 
 void WebWindow::show(const Picture& picture, const ChangedRows& changed) {

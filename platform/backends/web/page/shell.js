@@ -18,6 +18,8 @@
   const soundSwitch = document.getElementById("sound");
   const touchPad = document.getElementById("touch");
   const message = document.getElementById("message");
+  const textsView = document.getElementById("texts");
+  const news = document.getElementById("news");
 
   const kWidth = 800;
   const kHeight = 650;
@@ -248,9 +250,41 @@
       if (document.activeElement === body) focusPicture();
       fitCanvas();
     }
+    announce("console", text.split("\n").map((row) => row.trim()).filter(Boolean));
     // New output shows the page, as on a terminal.
     consoleView.scrollTop = consoleView.scrollHeight;
     shown();
+  }
+
+  // ---- Texts for screen readers -----------------------------------------------------------
+
+  // The texts on the picture, a paragraph per line in reading order, in a region that only a
+  // screen reader shows; the lines that are new since the last time go to the live region,
+  // which the screen reader reads out when it is free. hanoi's console announces the same way.
+  const shownLines = { texts: [], console: [] };
+
+  function announce(source, lines) {
+    const before = new Map();
+    for (const line of shownLines[source]) before.set(line, (before.get(line) || 0) + 1);
+    const added = lines.filter((line) => {
+      const count = before.get(line) || 0;
+      if (count > 0) before.set(line, count - 1);
+      return count === 0;
+    });
+    shownLines[source] = lines;
+    if (added.length > 0) news.replaceChildren(...added.map(paragraph));
+  }
+
+  function paragraph(text) {
+    const line = document.createElement("p");
+    line.textContent = text;
+    return line;
+  }
+
+  function showTexts(text) {
+    const lines = text.split("\n").filter(Boolean);
+    textsView.replaceChildren(...lines.map(paragraph));
+    announce("texts", lines);
   }
 
   // ---- Sound -----------------------------------------------------------------------------
@@ -441,10 +475,12 @@
         const hadKeys = document.activeElement === canvas;
         const keysFree = document.activeElement === body || document.activeElement === consoleView;
         canvas.hidden = !shown;
+        if (!shown) showTexts("");
         if (shown) fitCanvas();
         if (shown ? keysFree : hadKeys) focusPicture();
       },
       present,
+      showTexts,
       showConsole,
       keepScrollback,
       dropScrollback,

@@ -144,3 +144,24 @@ export async function answers(page, ms = 2000) {
   const ran = page.evaluate(() => new Promise((done) => setTimeout(() => done(true), 0)));
   return Promise.race([ran, late]);
 }
+
+// The violations axe-core finds on the page as it is now, one line each: the rule, its impact
+// and the elements.
+export async function accessibilityViolations(page) {
+  if (!(await page.evaluate(() => "axe" in window))) {
+    await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
+  }
+  const violations = await page.evaluate(async () => (await window.axe.run()).violations);
+  return violations.map(
+    (v) => `${v.id} (${v.impact}): ${v.nodes.map((node) => node.target.join(" ")).join(", ")}`,
+  );
+}
+
+// The screen readers' view of the picture: the lines of the texts region, and those the live
+// region announced last.
+export async function screenReaderTexts(page) {
+  return page.evaluate(() => {
+    const lines = (id) => [...document.getElementById(id).children].map((p) => p.textContent);
+    return { texts: lines("texts"), news: lines("news") };
+  });
+}

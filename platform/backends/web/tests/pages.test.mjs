@@ -12,6 +12,7 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
 import {
+  accessibilityViolations,
   answers,
   canvasPixels,
   consoleText,
@@ -20,6 +21,7 @@ import {
   keyValues,
   launchWithProfile,
   pressKeys,
+  screenReaderTexts,
   setHidden,
   settle,
 } from "./browser.mjs";
@@ -630,6 +632,86 @@ describe("the page around the program", () => {
     assert.match(await page.locator('a[href="strahlbild.html"]').innerText(), /Kathodenstrahlröhre/);
     assertNoFaults(faults);
     await page.close();
+  });
+});
+
+describe("for screen readers", () => {
+  // Each page in the states that show other parts of it: touch buttons, the console, a typed
+  // line, the end of the program.
+  const kStates = [
+    { name: "snake", keys: "" },
+    { name: "snake", query: "?touch", keys: "f1" },
+    { name: "snake", keys: "esc" },
+    { name: "hanoi", keys: "" },
+    { name: "hanoi", query: "?touch", keys: "enter" },
+    { name: "strahlbild", query: "?touch", keys: "enter" },
+    { name: "strahlbild", keys: "enter text:5 enter text:100 enter" },
+  ];
+
+  test("axe-core finds no violation on the index page and the programs' pages", async () => {
+    const found = [];
+    const index = await openIndex();
+    found.push(...(await accessibilityViolations(index.page)).map((v) => `index: ${v}`));
+    assertNoFaults(index.faults);
+    await index.page.close();
+    for (const { name, query = "", keys } of kStates) {
+      const { page, faults } = await open(name, query);
+      await settle(page);
+      await pressEach(page, keys);
+      const state = `${name}${query} [${keys || "no keys"}]`;
+      found.push(...(await accessibilityViolations(page)).map((v) => `${state}: ${v}`));
+      assertNoFaults(faults);
+      await page.close();
+    }
+    assert.deepEqual(found, []);
+  });
+
+  test("the hidden region holds the picture's texts in reading order; the live region announces what is new", async () => {
+    const { page, faults } = await open("snake");
+    await settle(page);
+    let shown = await screenReaderTexts(page);
+    const menu = ["Geschwindigkeit:[F1] akt: 2", "Anleitung: [F2]", "Start: [ENTER]", "Beenden: [ESC]"];
+    assert.deepEqual(shown.texts.slice(1), menu, "the menu, top to bottom, without the underline");
+    assert.deepEqual(shown.news, shown.texts, "at the start all of it is new");
+    // Hidden from the eye, and named by the picture that has the keys.
+    const box = await page.locator("#texts").boundingBox();
+    assert.ok(box.width <= 1 && box.height <= 1, `the region is ${box.width} x ${box.height}`);
+    assert.equal(await page.locator("#window").getAttribute("aria-describedby"), "texts");
+    await pressEach(page, "f1");
+    // The question stands in the same line, over the level.
+    assert.deepEqual((await screenReaderTexts(page)).news, ["Geschwindigkeit:[F1] akt:[1/2/3]:"]);
+    await pressEach(page, "3");
+    shown = await screenReaderTexts(page);
+    assert.deepEqual(shown.news, ["Geschwindigkeit:[F1] akt: 3"]);
+    assert.deepEqual(shown.texts.slice(1), ["Geschwindigkeit:[F1] akt: 3", ...menu.slice(1)]);
+    // In the game the menu's lines are blanked; what the game offers instead is announced.
+    await pressEach(page, "enter");
+    shown = await screenReaderTexts(page);
+    assert.ok(!shown.texts.includes("Start: [ENTER]"), shown.texts.join(" | "));
+    assert.deepEqual(shown.news, ["Pause: [ENTER]"]);
+    assertNoFaults(faults);
+    await page.close();
+
+    // strahlbild's prompt, and the answer as it is typed.
+    const strahlbild = await open("strahlbild");
+    await settle(strahlbild.page);
+    await pressEach(strahlbild.page, "enter");
+    shown = await screenReaderTexts(strahlbild.page);
+    assert.equal(shown.texts.at(-1), "Beschleunigungsspannung der Katode (kV):");
+    await pressEach(strahlbild.page, "text:5");
+    shown = await screenReaderTexts(strahlbild.page);
+    assert.deepEqual(shown.news, ["Beschleunigungsspannung der Katode (kV): 5"]);
+    assertNoFaults(strahlbild.faults);
+    await strahlbild.page.close();
+
+    // hanoi's console is real text; a changed row is announced, and only that.
+    const hanoi = await open("hanoi");
+    await settle(hanoi.page);
+    await pressEach(hanoi.page, "right");
+    assert.deepEqual((await screenReaderTexts(hanoi.page)).news, ["<    4   >"]);
+    assert.equal(await hanoi.page.locator("#console").getAttribute("role"), "region");
+    assertNoFaults(hanoi.faults);
+    await hanoi.page.close();
   });
 });
 
