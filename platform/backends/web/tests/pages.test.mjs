@@ -643,7 +643,8 @@ describe("for screen readers", () => {
     { name: "snake", query: "?touch", keys: "f1" },
     { name: "snake", keys: "esc" },
     { name: "hanoi", keys: "" },
-    { name: "hanoi", query: "?touch", keys: "enter" },
+    // An animated run, 25 times faster: the console and the window side by side.
+    { name: "hanoi", query: "?touch&speed=25", keys: "enter" },
     { name: "strahlbild", query: "?touch", keys: "enter" },
     { name: "strahlbild", keys: "enter text:5 enter text:100 enter" },
   ];
