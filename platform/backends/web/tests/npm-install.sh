@@ -1,7 +1,7 @@
 #!/bin/sh
 # npm-install.sh PREFIX - the npm packages of package-lock.json (playwright-core, pngjs,
-# axe-core) into PREFIX/node_modules, again only when the lock file changed. For the browser tests and the
-# web benchmark; no browser is downloaded (they use Debian's chromium).
+# axe-core) into PREFIX/node_modules, again only when the lock file changed. For the browser
+# tests and the web benchmark; no browser is downloaded (they use Debian's chromium).
 set -eu
 prefix=$1
 here=$(cd "$(dirname "$0")" && pwd)
