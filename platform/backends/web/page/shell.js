@@ -145,13 +145,29 @@
 
   let firstShownMs = null; // when the first picture or console page was shown
 
-  // Only the rows that changed go to the canvas (a moving snake changes a few of 650), at once:
-  // the program presents at most once per display frame, and the browser shows the canvas at
-  // the next one.
+  // The picture as the program presents it, 800 x 650, goes to the canvas at `blocks` times its
+  // size, each of its pixels a square of blocks x blocks (drawn without smoothing: what the
+  // desktop window's scaler does at a whole factor), and the browser scales that down smoothly
+  // to the size the layout gives it: every stroke the same width at any size. Only the rows
+  // that changed come (a moving snake changes a few), at once: the program presents at most
+  // once per display frame, and the browser shows the canvas at the next one.
+  const picture = document.createElement("canvas");
+  picture.width = kWidth;
+  picture.height = kHeight;
+  const pictureContext = picture.getContext("2d", { alpha: false });
+  let blocks = 1;
+
   function present(pixels, top, rows) {
     const data = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
-    context.putImageData(new ImageData(data, kWidth, kHeight), 0, 0, 0, top, kWidth, rows);
+    pictureContext.putImageData(new ImageData(data, kWidth, kHeight), 0, 0, 0, top, kWidth, rows);
+    enlarge(top, rows);
     shown();
+  }
+
+  // Rows of the picture onto the canvas at `blocks` times their size.
+  function enlarge(top, rows) {
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, 0, top, kWidth, rows, 0, top * blocks, kWidth * blocks, rows * blocks);
   }
 
   function shown() {
@@ -159,9 +175,8 @@
     if (firstShownMs === null) firstShownMs = performance.now();
   }
 
-  // The picture fills the space left by the page, in proportion: whole multiples of the
-  // device's pixels with sharp edges where it fits at 1:1 or larger, smoothed down below; the
-  // touch buttons stay in view below it. hanoi's console comes first: its characters shrink
+  // The picture fills the space left by the page, in proportion; the touch buttons stay in view
+  // below it. hanoi's console comes first: its characters shrink
   // from 16 px until it fits the space on its own (a phone, upright or across), and the canvas
   // goes beside it or below it, wherever it comes out larger.
   function fitCanvas() {
@@ -202,14 +217,36 @@
       scale = Math.max(beside, under);
     }
     main.classList.toggle("stacked", below);
-    scale *= ratio;
-    const sharp = scale >= 1;
-    if (sharp) scale = Math.floor(scale);
-    canvas.style.width = (kWidth * scale) / ratio + "px";
-    canvas.style.height = (kHeight * scale) / ratio + "px";
-    canvas.classList.toggle("sharp", sharp);
+    // In device pixels the picture is scale * ratio times its size; the canvas holds the next
+    // whole multiple (at most 4, enough for a 4K screen) and is shown at the size that fits, in
+    // whole device pixels.
+    const devicePixels = Math.floor(kWidth * scale * ratio);
+    canvas.style.width = devicePixels / ratio + "px";
+    canvas.style.height = Math.floor((devicePixels * kHeight) / kWidth) / ratio + "px";
+    const wanted = Math.min(4, Math.max(1, Math.ceil(devicePixels / kWidth - 1e-9)));
+    if (wanted !== blocks) {
+      blocks = wanted;
+      canvas.width = kWidth * blocks;
+      canvas.height = kHeight * blocks;
+      enlarge(0, kHeight);
+    }
   }
   window.addEventListener("resize", fitCanvas);
+
+  // Fullscreen: the page fills the screen, its buttons with it; Esc, the browser's own way
+  // back, also leaves it. Offered where the browser has it.
+  const fullscreenButton = document.getElementById("fullscreen");
+  if (document.fullscreenEnabled) {
+    fullscreenButton.hidden = false;
+    fullscreenButton.addEventListener("click", () => {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else document.documentElement.requestFullscreen().catch(() => {});
+      focusPicture();
+    });
+    document.addEventListener("fullscreenchange", () => {
+      fullscreenButton.textContent = document.fullscreenElement ? "Vollbild beenden" : "Vollbild";
+    });
+  }
 
   // ---- Console ---------------------------------------------------------------------------
 

@@ -51,8 +51,13 @@ export async function launchWithProfile() {
 // Opens `url` in a new page of `browser` (or of a browser context), noting its faults; `allowed(url)` tells whether a
 // request stays inside the page's folder. Resolves once the program runs (or, with
 // `started: false`, once the page has loaded).
-export async function openPage(browser, url, allowed, { started = true } = {}) {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+export async function openPage(
+  browser,
+  url,
+  allowed,
+  { started = true, viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1 } = {},
+) {
+  const page = await browser.newPage({ viewport, deviceScaleFactor });
   const faults = [];
   page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
   page.on("console", (message) => {
@@ -112,11 +117,29 @@ export async function pressKeys(page, script) {
   }
 }
 
-// The canvas's 800 x 650 RGBA pixels.
+// The canvas's picture as 800 x 650 RGBA pixels. The canvas holds it at a whole multiple of
+// that size, each pixel a square block of one colour: anything else fails.
 export async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
     const canvas = document.getElementById("window");
-    const bytes = canvas.getContext("2d").getImageData(0, 0, 800, 650).data;
+    const k = canvas.width / 800;
+    if (!Number.isInteger(k) || canvas.height !== 650 * k)
+      throw new Error(`the canvas is ${canvas.width} x ${canvas.height}`);
+    const all = new Uint32Array(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data.buffer);
+    const picture = new Uint32Array(800 * 650);
+    for (let y = 0; y < 650; ++y) {
+      for (let x = 0; x < 800; ++x) {
+        const colour = all[y * k * canvas.width + x * k];
+        for (let dy = 0; dy < k; ++dy) {
+          for (let dx = 0; dx < k; ++dx) {
+            if (all[(y * k + dy) * canvas.width + x * k + dx] !== colour)
+              throw new Error(`the block of pixel ${x}, ${y} is not of one colour (${k} x ${k})`);
+          }
+        }
+        picture[y * 800 + x] = colour;
+      }
+    }
+    const bytes = new Uint8Array(picture.buffer);
     let text = "";
     for (let i = 0; i < bytes.length; i += 0x8000) {
       text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));

@@ -247,7 +247,10 @@ describe("the page around the program", () => {
     const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineWidth);
     assert.ok(parseFloat(ring) >= 2, `focus ring ${ring}`);
 
-    // Back to the Ton switch: F2 there is the browser's, Space switches the sound.
+    // Back past the fullscreen button to the Ton switch: F2 there is the browser's, Space
+    // switches the sound.
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await focused(), "fullscreen");
     await page.keyboard.press("Shift+Tab");
     assert.equal(await focused(), "sound");
     await page.keyboard.press("F2");
@@ -268,7 +271,7 @@ describe("the page around the program", () => {
     await page.locator("#ended").waitFor({ state: "visible" });
     assert.equal(await focused(), "restart");
     await page.keyboard.press("Shift+Tab");
-    assert.equal(await focused(), "sound");
+    assert.equal(await focused(), "fullscreen");
     assertNoFaults(faults);
     await page.close();
   });
@@ -315,40 +318,68 @@ describe("the page around the program", () => {
     await page.close();
   });
 
-  test("the picture fills the page in proportion, sharp at whole multiples", async () => {
-    const { page, faults } = await open("snake");
-    await settle(page);
-    // Viewport, then the canvas's size on the page and whether its pixels stay sharp.
-    // Below the picture: the F1 and F2 buttons (about 80 px).
-    const cases = [
-      [1700, 1530, 1600, 1300, true],
-      [1000, 860, 800, 650, true],
-      [700, 700, null, null, false],
+  // Screens of phones, tablets, laptops, a projector and a 4K monitor at their pixel ratios:
+  // the picture takes at least 90 % of the width or of the height left for it, all of the page
+  // stays on the screen, and the canvas holds the menu at a whole multiple of its size, each
+  // pixel a block of one colour (every stroke as wide as the others), which the browser only
+  // scales down. Resized, the page fits the picture again.
+  test("the picture fills any screen, sharp, at the device's pixel ratio", async () => {
+    const expected = runHeadless("snake", "", ["--clock", "10:07:00"]);
+    const screens = [
+      [360, 640, 3],
+      [768, 1024, 2],
+      [1366, 768, 1],
+      [1920, 1080, 1.25],
+      [3840, 2160, 1],
     ];
-    for (const [width, height, cssWidth, cssHeight, sharp] of cases) {
-      await page.setViewportSize({ width, height });
-      // The page refits on its resize event, which comes before the next frame.
-      await page.waitForFunction((w) => window.innerWidth === w, width);
-      await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+    for (const [width, height, ratio] of screens) {
+      const label = `${width} x ${height} at ${ratio}x`;
+      const { page, faults } = await open("snake", "?clock=10:07:00", {
+        viewport: { width, height },
+        deviceScaleFactor: ratio,
+      });
+      await settle(page);
       const shown = await page.evaluate(() => {
         const canvas = document.getElementById("window");
         const box = canvas.getBoundingClientRect();
-        return { width: box.width, height: box.height, sharp: canvas.classList.contains("sharp"),
-                 rendering: getComputedStyle(canvas).imageRendering, right: box.right };
+        const touch = document.getElementById("touch");
+        const buttons = touch.hidden ? 0 : touch.offsetHeight + 16;
+        return {
+          box: { left: box.left, right: box.right, top: box.top, bottom: box.bottom },
+          room: [canvas.parentElement.clientWidth, innerHeight - box.top - 16 - buttons],
+          touchBottom: touch.hidden ? 0 : touch.getBoundingClientRect().bottom,
+          page: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+          backing: [canvas.width, canvas.height],
+        };
       });
-      const label = `viewport ${width} x ${height}`;
-      assert.equal(shown.sharp, sharp, label);
-      assert.equal(shown.rendering, sharp ? "pixelated" : "auto", label);
-      if (cssWidth !== null) {
-        assert.deepEqual([shown.width, shown.height], [cssWidth, cssHeight], label);
-      } else {
-        assert.ok(shown.width < 800 && shown.right <= width, label);
-        assert.ok(Math.abs(shown.width / shown.height - 800 / 650) < 0.01, label);
-      }
+      const [roomWidth, roomHeight] = shown.room;
+      const [w, h] = [shown.box.right - shown.box.left, shown.box.bottom - shown.box.top];
+      assert.ok(w >= 0.9 * roomWidth || h >= 0.9 * roomHeight, `${label}: ${w} x ${h} in ${roomWidth} x ${roomHeight}`);
+      assert.ok(Math.abs(w / h - 800 / 650) < 0.01, `${label}: ${w} x ${h}`);
+      assert.ok(shown.page[0] <= width && shown.page[1] <= height, `${label}: the page is ${shown.page}`);
+      assert.ok(shown.touchBottom <= height, `${label}: the touch buttons end at ${shown.touchBottom}`);
+      // Never scaled up by the browser: the canvas has at least the device pixels it is shown at.
+      assert.ok(shown.backing[0] >= Math.floor(w * ratio), `${label}: canvas ${shown.backing}`);
+      await assertShowsHeadless(page, "canvas", expected, `snake ${label}`);
+      assertNoFaults(faults);
+      await page.close();
+    }
+    // A page made smaller and larger again fits the picture anew, still at whole multiples.
+    const { page, faults } = await open("snake", "?clock=10:07:00");
+    await settle(page);
+    for (const [width, height] of [[500, 700], [1700, 1530]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction((w) => window.innerWidth === w, width);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+      await settle(page);
+      const box = await page.evaluate(() => document.getElementById("window").getBoundingClientRect().right);
+      assert.ok(box <= width, `${width} x ${height}: the picture ends at ${box}`);
+      await assertShowsHeadless(page, "canvas", expected, `snake resized to ${width} x ${height}`);
     }
     assertNoFaults(faults);
     await page.close();
   });
+
 
   // Each program with ?touch, button by button: the keys of the buttons on show, then the one
   // pressed; the picture or console at the end is the headless one for the same keys.
