@@ -43,7 +43,7 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 # The middle one of the numbers on standard input, one a line.
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # The median wall time in microseconds of $1 runs of the command after it (output dropped).
-best_of() {
+median_of() {
   local n=$1 t0 times=()
   shift
   for _ in $(seq "$n"); do

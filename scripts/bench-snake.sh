@@ -51,8 +51,8 @@ pace "load as it is"
 
 # ---- Start-up, headless: launch, menu drawn, the empty script ends the run at the menu's key
 # wait. Median of 5.
-best=$(best_of 5 "$snake" --headless --mute --keys "")
-ms=$(awk -v t="$best" 'BEGIN { printf "%.1f", t / 1000 }')
+t=$(median_of 5 "$snake" --headless --mute --keys "")
+ms=$(awk -v t="$t" 'BEGIN { printf "%.1f", t / 1000 }')
 printf 'start-up  headless, launch to menu and exit: %s ms (<= 20) %s\n' "$ms" \
   "$(inside "$ms" 0 20)"
 

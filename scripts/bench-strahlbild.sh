@@ -22,15 +22,15 @@ load_note
 open="enter text:5 enter text:100 enter"
 keys=""
 for _ in $(seq 500); do keys+=" up right down left home pgup"; done
-base=$(best_of 3 "$strahlbild" --headless --keys "$open")
-total=$(best_of 3 "$strahlbild" --headless --keys "$open$keys")
+base=$(median_of 3 "$strahlbild" --headless --keys "$open")
+total=$(median_of 3 "$strahlbild" --headless --keys "$open$keys")
 ms=$(awk -v t="$total" -v b="$base" 'BEGIN { printf "%.4f", (t - b) / 3000 / 1000 }')
 r=$(awk -v m="$ms" 'BEGIN { printf "%.4f", m / 16.7 }')
 printf 'pass      key to redrawn screen: %s ms of work per key / 16.7 ms frame: ratio %s (< 1) %s\n' \
   "$ms" "$r" "$(inside "$r" 0 0.9999)"
 
 # ---- Start-up, headless: launch, title page drawn, the empty script ends the run at its key wait.
-t=$(best_of 5 "$strahlbild" --headless --keys "")
+t=$(median_of 5 "$strahlbild" --headless --keys "")
 ms=$(awk -v t="$t" 'BEGIN { printf "%.1f", t / 1000 }')
 printf 'start-up  headless, launch to title page and exit: %s ms (<= 20) %s\n' "$ms" \
   "$(inside "$ms" 0 20)"

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux
-  xvfb xauth xdotool xclip x11-utils tmux openbox
+  xvfb xauth xdotool xclip x11-utils tmux openbox python3
   dpkg-dev file desktop-file-utils appstream mandoc man-db lintian
   emscripten chromium nodejs
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev libstb-dev googletest

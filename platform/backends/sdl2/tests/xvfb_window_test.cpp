@@ -2,12 +2,7 @@
 // server (started by the xvfb fixture, its name in kDisplayFile), keys are pressed through
 // XTest with xdotool, the window's pixels are read back from the server, and the close button
 // is pressed the way a window manager does it. Skipped when no X server could be started.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -470,16 +465,10 @@ class XvfbWindowManagerTest : public XvfbWindowTest {
   void SetUp() override {
     XvfbWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::string variable = "DISPLAY=" + display_;
-    char* envp[] = {variable.data(), nullptr};
-    char* argv[] = {const_cast<char*>("openbox"), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&wm_, "openbox", &actions, nullptr, argv, envp) != 0) wm_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    if (wm_ < 0) GTEST_SKIP() << "no window manager: openbox is not installed";
+    wm_ = std::make_unique<platform::testing::ChildProgram>(
+        std::vector<std::string>{"openbox"}, std::vector<std::string>{"DISPLAY=" + display_},
+        "/dev/null");
+    if (!wm_->running()) GTEST_SKIP() << "no window manager: openbox is not installed";
     // The window manager is at work once it frames a window: one of ours, mapped and then
     // reparented into its frame. (It names itself on the root well before it gets there.)
     const Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);
@@ -500,10 +489,7 @@ class XvfbWindowManagerTest : public XvfbWindowTest {
     XFlush(x_);
   }
   void TearDown() override {
-    if (wm_ > 0) {
-      ::kill(wm_, SIGTERM);
-      ::waitpid(wm_, nullptr, 0);
-    }
+    wm_.reset();
     XvfbWindowTest::TearDown();
   }
 
@@ -536,7 +522,7 @@ class XvfbWindowManagerTest : public XvfbWindowTest {
     XFlush(x_);
   }
 
-  pid_t wm_ = -1;
+  std::unique_ptr<platform::testing::ChildProgram> wm_;
 };
 
 // A desktop session from start to end: minimised, the running program is held; restored, it

@@ -8,13 +8,8 @@
 // wide as the picture, which it shows at scale 1, below the title bar; the test finds it on the
 // screen and compares it pixel for pixel with the Linux program's headless picture of the same
 // keys.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
