@@ -19,7 +19,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 
-import { kFlags } from "../platform/backends/web/tests/browser.mjs";
+import { frameFigures, kFlags } from "../platform/backends/web/tests/browser.mjs";
 import { serve } from "../platform/backends/web/tests/server.mjs";
 
 const require = createRequire(resolve(process.env.WEB_TEST_PREFIX, "package.json"));
@@ -174,12 +174,13 @@ async function measureIdle(server, blank, busy) {
 // ---- pace
 
 // Counts, at each picture presented, the pixels that turned from white to the snake's blue:
-// every tick draws one new 5-pixel column (or row) at the head.
+// every tick draws one new 5-pixel column (or row) at the head. Runs where the program runs:
+// in the page's worker (runner.js).
 function countFreshBlue() {
-  const shell = window.Module.shell;
+  const shell = self.Module.shell;
   const present = shell.present;
   let previous = null;
-  window.paceLog = [];
+  self.paceLog = [];
   shell.present = (pixels, top, rows) => {
     const now = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length / 4);
     if (previous !== null) {
@@ -187,7 +188,7 @@ function countFreshBlue() {
       for (let i = 0; i < now.length; ++i) {
         if (now[i] === 0xffff0000 && previous[i] === 0xffffffff) ++fresh;
       }
-      window.paceLog.push([performance.now(), fresh]);
+      self.paceLog.push([performance.now(), fresh]);
       previous.set(now);
     } else {
       previous = now.slice();
@@ -217,7 +218,8 @@ async function measurePace(server, browser) {
     await settle(page);
     await page.keyboard.press("Enter");
     await settle(page);
-    await page.evaluate(countFreshBlue);
+    const runner = page.workers().find((worker) => worker.url().endsWith("/runner.js"));
+    await runner.evaluate(countFreshBlue);
     // At least 2.5 s of play: as many legs as that takes at this level.
     let ticks = 0;
     const legs = [];
@@ -234,7 +236,7 @@ async function measurePace(server, browser) {
       due += (length / speed) * 1000;
     }
     await sleep(start + due - Date.now());
-    const log = await page.evaluate(() => window.paceLog);
+    const log = await runner.evaluate(() => self.paceLog);
     await page.close();
     // From the first frame that shows movement, a frame's worth of ticks later, to the end.
     const moving = log.findIndex(([, fresh]) => fresh > 0);
@@ -271,27 +273,7 @@ async function measureFrames(server, browser) {
   }
   await page.keyboard.press("ArrowRight");
   await sleep(300);
-  const cdp = await browser.context.newCDPSession(page);
-  await cdp.send("Performance.enable");
-  const taskSeconds = async () =>
-    (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-  const before = await taskSeconds();
-  const start = Date.now();
-  const { frames, pictures } = await page.evaluate(
-    () =>
-      new Promise((done) => {
-        const first = window.webShell.updates();
-        const t0 = performance.now();
-        let frames = 0;
-        const frame = (now) => {
-          ++frames;
-          if (now - t0 < 2000) requestAnimationFrame(frame);
-          else done({ frames, pictures: window.webShell.updates() - first });
-        };
-        requestAnimationFrame(frame);
-      }),
-  );
-  const busy = (100 * (await taskSeconds() - before)) / ((Date.now() - start) / 1000);
+  const { frames, pictures, busy } = await frameFigures(page);
   await page.close();
   const per60 = (60 * pictures) / frames;
   line(`frames  snake moving: ${pictures} pictures in ${frames} frames`, `${per60.toFixed(1)} / 60`,

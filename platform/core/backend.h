@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/core/key_queue.h"
 #include "platform/core/picture.h"
@@ -30,6 +31,11 @@ class WindowBackend {
   // rows the first time). Called at most once per display frame, and before every wait. The
   // picture stays where it is for the whole run: the window may show it again when uncovered.
   virtual void present(const Picture& picture, const ChangedRows& changed) = 0;
+  // The least time between two presentations while the program works: a display frame, less
+  // 2 ms, as frames come a little early at times. A window whose program the browser wakes at
+  // each display frame anyway (the web page's) takes half a frame, so that a frame that came
+  // late does not make the next one go without its picture.
+  virtual std::int64_t presentGapNs() const { return 16'666'667 - 2'000'000; }
   // The characters that stand on the picture just presented, when they changed since the last
   // call: a window that can offer them as text (the web page, for screen readers) does so.
   // Called right after present(), at most once per presentation.

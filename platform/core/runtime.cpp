@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::int64_t kPumpNs = 1'000'000;
 constexpr int kMaxPollStride = 64;
-// Presentations while the program works are a display frame apart, less 2 ms: a program woken
-// at each display frame (the browser's) presents at each one, although frames come a little
-// early at times.
-constexpr std::int64_t kPresentEveryNs = 16'666'667 - 2'000'000;
 // A wait blocks on the backends' input; its timeout only bounds a wait that nothing could end
 // (a backend without a way to wake it), at one wake-up a second.
 constexpr int kWaitMs = 1000;
@@ -120,7 +116,7 @@ bool presentChanges(Runtime& rt) {
 // Presents and flushes at most once per frame while the program works.
 void frameWork(std::int64_t now) {
   Runtime& rt = runtime();
-  if (now - rt.lastPresentNs < kPresentEveryNs) return;
+  if (now - rt.lastPresentNs < rt.window->presentGapNs()) return;
   rt.lastPresentNs = now;
   presentChanges(rt);
   flushConsole();

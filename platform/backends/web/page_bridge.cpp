@@ -31,7 +31,7 @@ EM_JS(int, pageTakeKey, (char* name, int capacity), {
 });
 EM_ASYNC_JS(void, pageWaitForNews, (), { await Module.shell.waitForNews(); });
 EM_ASYNC_JS(void, pageGiveBack, (), { await Module.shell.giveBack(); });
-EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(int, pageHidden, (), { return Module.shell.hidden() ? 1 : 0; });
 EM_JS(void, pageShowHeld, (int held), { Module.shell.showHeld(held !== 0); });
 EM_JS(void, pageSetLineInput, (int on), { Module.shell.setLineInput(on !== 0); });
 // clang-format on

@@ -1,4 +1,4 @@
-// page_bridge.h - what the backend asks of the page (shell.js, as Module.shell). Each call is
+// page_bridge.h - what the backend asks of the page (runner.js, as Module.shell). Each call is
 // a plain JavaScript call but for the two waits, which suspend the program (ASYNCIFY) and
 // hand the page back to the browser until they are over. Neither returns before the browser
 // has run: a wait that ended at once would let a loop around it hold the page for good.

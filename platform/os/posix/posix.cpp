@@ -26,12 +26,13 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // Until the first animation frame `ms` or more from now; a hidden page, which has no frames,
-// by its timers.
+// and a worker without them, by its timers.
 // clang-format off
 EM_ASYNC_JS(void, pageSleep, (int ms), {
   await new Promise((done) => {
     const until = performance.now() + ms;
-    const timer = setTimeout(done, ms + 50);
+    const timer = setTimeout(done, typeof requestAnimationFrame === "function" ? ms + 50 : ms);
+    if (typeof requestAnimationFrame !== "function") return;
     const frame = (now) => {
       if (now < until) return requestAnimationFrame(frame);
       clearTimeout(timer);

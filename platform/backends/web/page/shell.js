@@ -1,11 +1,11 @@
-// shell.js - the page around one program of the web edition: it loads the program, shows its
-// picture on the canvas and its console as a text grid, hands the keyboard (and the touch
-// buttons) to it, sounds its beep and offers a restart when it ends.
+// shell.js - the page around one program of the web edition: it starts the program's runner
+// (runner.js, which runs the program and draws its picture on the canvas), lays out the canvas
+// and the console, shows the console as a text grid, hands the keyboard (and the touch
+// buttons) to the program, sounds its beep and offers a restart when it ends.
 //
-// The program reaches this script as Module.shell (platform/backends/web/page_bridge.cpp). The page's
-// <body> names the program (data-program) and the touch buttons it needs (data-touch). The
-// query mirrors the command line: ?clock=HH:MM:SS, ?speed=F, ?mute; ?touch shows the touch
-// buttons on any device.
+// The page's <body> names the program (data-program) and the touch buttons it needs
+// (data-touch). The query mirrors the command line: ?clock=HH:MM:SS, ?speed=F, ?mute; ?touch
+// shows the touch buttons on any device.
 "use strict";
 
 (() => {
@@ -13,7 +13,6 @@
   const program = body.dataset.program;
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("window");
-  const context = canvas.getContext("2d", { alpha: false });
   const consoleView = document.getElementById("console");
   const soundSwitch = document.getElementById("sound");
   const touchPad = document.getElementById("touch");
@@ -23,7 +22,6 @@
 
   const kWidth = 800;
   const kHeight = 650;
-  const kMaxKeys = 256;
 
   // ---- Keys -----------------------------------------------------------------------------
 
@@ -34,16 +32,12 @@
     "ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "Left", "Up", "Right", "Down", "F1", "F2",
   ]);
 
-  const keys = []; // waiting keys: a name, or the code point of a typed character
   let running = false;
-  let wake = null; // ends the program's current wait
-  let waiting = false;
-  let updates = 0; // pictures and console pages shown so far
+  let runner = null; // the runner's worker, or a port to it on this page
 
   function pushKey(key) {
     if (!running) return;
-    if (keys.length < kMaxKeys) keys.push(key);
-    if (wake) wake();
+    runner.postMessage({ key });
     const asks = Object.hasOwn(kAnswers, key);
     if (asks || asked) {
       asked = asks;
@@ -144,36 +138,14 @@
   // ---- Picture ---------------------------------------------------------------------------
 
   let firstShownMs = null; // when the first picture or console page was shown
-
-  // The picture as the program presents it, 800 x 650, goes to the canvas at `blocks` times its
-  // size, each of its pixels a square of blocks x blocks (drawn without smoothing: what the
-  // desktop window's scaler does at a whole factor), and the browser scales that down smoothly
-  // to the size the layout gives it: every stroke the same width at any size. Only the rows
-  // that changed come (a moving snake changes a few), at once: the program presents at most
-  // once per display frame, and the browser shows the canvas at the next one.
-  const picture = document.createElement("canvas");
-  picture.width = kWidth;
-  picture.height = kHeight;
-  const pictureContext = picture.getContext("2d", { alpha: false });
-  let blocks = 1;
-
-  function present(pixels, top, rows) {
-    const data = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
-    pictureContext.putImageData(new ImageData(data, kWidth, kHeight), 0, 0, 0, top, kWidth, rows);
-    enlarge(top, rows);
-    shown();
-  }
-
-  // Rows of the picture onto the canvas at `blocks` times their size.
-  function enlarge(top, rows) {
-    context.imageSmoothingEnabled = false;
-    context.drawImage(picture, 0, top, kWidth, rows, 0, top * blocks, kWidth * blocks, rows * blocks);
-  }
+  let consolePages = 0; // console pages shown so far
 
   function shown() {
-    ++updates;
     if (firstShownMs === null) firstShownMs = performance.now();
   }
+
+  // The canvas holds the picture at `blocks` times its size (runner.js draws it).
+  let blocks = 1;
 
   // The picture fills the space left by the page, in proportion; the touch buttons stay in view
   // below it. hanoi's console comes first: its characters shrink
@@ -224,11 +196,9 @@
     canvas.style.width = devicePixels / ratio + "px";
     canvas.style.height = Math.floor((devicePixels * kHeight) / kWidth) / ratio + "px";
     const wanted = Math.min(4, Math.max(1, Math.ceil(devicePixels / kWidth - 1e-9)));
-    if (wanted !== blocks) {
+    if (wanted !== blocks && runner !== null) {
       blocks = wanted;
-      canvas.width = kWidth * blocks;
-      canvas.height = kHeight * blocks;
-      enlarge(0, kHeight);
+      runner.postMessage({ blocks });
     }
   }
   window.addEventListener("resize", fitCanvas);
@@ -290,6 +260,7 @@
     announce("console", text.split("\n").map((row) => row.trim()).filter(Boolean));
     // New output shows the page, as on a terminal.
     consoleView.scrollTop = consoleView.scrollHeight;
+    ++consolePages;
     shown();
   }
 
@@ -389,42 +360,16 @@
 
   function programEnded(status) {
     running = false;
-    keys.length = 0;
     touchPad.hidden = true;
     document.getElementById("ended").hidden = false;
     document.getElementById("restart").focus();
     body.dataset.status = String(status);
   }
 
-  // Resolves at the next key or the next hiding or showing of the page; keys that already wait
-  // are the program's to take before it waits.
-  function waitForNews() {
-    return new Promise((resolve) => {
-      waiting = true;
-      wake = () => {
-        waiting = false;
-        wake = null;
-        resolve();
-      };
-    });
-  }
-
-  // Resolves after one turn of the event loop: the browser may draw a frame and hand out the
-  // events that came meanwhile. A message, not a timer: timers nested this deep wait 4 ms.
-  const turn = new MessageChannel();
-  let turnDone = null;
-  turn.port1.onmessage = () => turnDone();
-  function giveBack() {
-    return new Promise((resolve) => {
-      turnDone = resolve;
-      turn.port2.postMessage(null);
-    });
-  }
-
-  // A hidden or shown page ends a wait too: the core then holds a program that has only the
-  // window, or lets it go on.
+  // A hidden or shown page ends a wait of the program's: the core then holds a program that
+  // has only the window, or lets it go on.
   document.addEventListener("visibilitychange", () => {
-    if (wake) wake();
+    if (runner !== null) runner.postMessage({ hidden: document.hidden });
   });
 
   const title = document.title;
@@ -494,52 +439,66 @@
   if (params.has("speed")) args.push("--speed", params.get("speed"));
   soundSwitch.checked = storedSound() && !params.has("mute");
 
-  window.Module = {
-    arguments: args,
-    print: (text) => console.log(text),
-    printErr: (text) => {
-      message.textContent = text;
-      message.hidden = false;
-    },
-    onRuntimeInitialized: () => {
+  // What the runner tells the page.
+  const fromRunner = {
+    started: () => {
       running = true;
       showTouchButtons();
     },
-    shell: {
-      // The canvas takes the keys when it comes, unless the user has put the focus elsewhere;
-      // when it goes, the console takes them.
-      showCanvas: (shown) => {
-        const hadKeys = document.activeElement === canvas;
-        const keysFree = document.activeElement === body || document.activeElement === consoleView;
-        canvas.hidden = !shown;
-        if (!shown) showTexts("");
-        if (shown) fitCanvas();
-        if (shown ? keysFree : hadKeys) focusPicture();
-      },
-      present,
-      showTexts,
-      showConsole,
-      keepScrollback,
-      dropScrollback,
-      beep,
-      programEnded,
-      takeKey: () => (keys.length > 0 ? keys.shift() : null),
-      waitForNews,
-      giveBack,
-      showHeld,
-      setLineInput: (on) => {
-        lineInput = on;
-        showTouchButtons();
-      },
+    shown,
+    // The canvas takes the keys when it comes, unless the user has put the focus elsewhere;
+    // when it goes, the console takes them.
+    canvas: ({ shown }) => {
+      const hadKeys = document.activeElement === canvas;
+      const keysFree = document.activeElement === body || document.activeElement === consoleView;
+      canvas.hidden = !shown;
+      if (!shown) showTexts("");
+      if (shown) fitCanvas();
+      if (shown ? keysFree : hadKeys) focusPicture();
+    },
+    texts: ({ text }) => showTexts(text),
+    console: ({ text, row, column }) => showConsole(text, row, column),
+    scrollback: ({ text }) => keepScrollback(text),
+    dropScrollback,
+    beep,
+    held: ({ held }) => showHeld(held),
+    lineInput: ({ on }) => {
+      lineInput = on;
+      showTouchButtons();
+    },
+    print: ({ text }) => console.log(text),
+    printErr: ({ text }) => {
+      message.textContent = text;
+      message.hidden = false;
+    },
+    ended: ({ status }) => programEnded(status),
+    answer: ({ id, value }) => {
+      answers.get(id)(value);
+      answers.delete(id);
     },
   };
 
-  // What the browser tests and the benchmark read.
+  // A question to the runner (see runner.js), answered in a message.
+  const answers = new Map();
+  let lastQuestion = 0;
+  function ask(question, ms) {
+    return new Promise((resolve) => {
+      answers.set(++lastQuestion, resolve);
+      runner.postMessage({ ask: question, id: lastQuestion, ms });
+    });
+  }
+
+  // What the browser tests and the benchmark read; the runner's part comes in a promise.
   window.webShell = {
     // Waiting for a key with nothing left to show: the picture and text are final.
-    idle: () => running && waiting && keys.length === 0,
+    idle: async () => running && (await ask("idle")),
     running: () => running,
-    updates: () => updates,
+    // Pictures and console pages shown so far.
+    updates: async () => consolePages + (running ? await ask("presents") : 0),
+    // The display's frames and the pictures presented over `ms`: { frames, presents }.
+    frames: (ms) => ask("frames", ms),
+    // The canvas as it holds the picture: { width, height, data } (RGBA bytes).
+    canvasImage: () => ask("image"),
     // Milliseconds from the start of the page's navigation.
     firstShownMs: () => firstShownMs,
     // The console's page, without its scrollback.
@@ -562,30 +521,33 @@
     return;
   }
 
-  // A served page fetches the wasm beside the script, from here on, while the script loads,
-  // and compiles it as it arrives (as a whole where the server gives it another type than
-  // application/wasm). A page opened from disk may not fetch: it loads the wasm inside a
-  // script first.
+  // Served over http(s), the runner gets a worker of its own and the canvas with it; opened
+  // from disk, where the browser starts no worker from a file (or where a browser cannot hand
+  // a canvas to a worker), it runs here, and the wasm comes inside a script of its own.
+  const setup = { program, args, hidden: document.hidden };
   function load(src, then) {
     const script = document.createElement("script");
     script.src = src;
-    if (then) script.onload = then;
+    script.onload = then;
     document.body.append(script);
   }
-  if (location.protocol === "file:") {
-    load(program + ".wasm.js", () => load(program + ".js"));
+  if (location.protocol !== "file:" && "transferControlToOffscreen" in canvas) {
+    const offscreen = canvas.transferControlToOffscreen();
+    runner = new Worker("runner.js");
+    runner.addEventListener("error", () =>
+      fromRunner.printErr({ text: "Das Programm ließ sich nicht laden. Bitte die Seite neu laden." }),
+    );
+    runner.postMessage({ ...setup, canvas: offscreen }, [offscreen]);
   } else {
-    const wasm = fetch(program + ".wasm");
-    window.Module.instantiateWasm = (imports, receive) => {
-      wasm
-        .then((response) =>
-          WebAssembly.instantiateStreaming(response.clone(), imports).catch(() =>
-            response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)),
-          ),
-        )
-        .then((result) => receive(result.instance));
-      return {};
-    };
-    load(program + ".js");
+    const channel = new MessageChannel();
+    runner = channel.port1;
+    const loadProgram = () => load(program + ".js");
+    load("runner.js", () => {
+      startRunner(channel.port2, canvas, setup);
+      if (location.protocol === "file:") load(program + ".wasm.js", loadProgram);
+      else loadProgram();
+    });
   }
+  runner.onmessage = ({ data }) => fromRunner[data.what](data);
+  fitCanvas();
 })();

@@ -77,9 +77,9 @@ export async function settle(page, timeoutMs = 20000) {
   const deadline = Date.now() + timeoutMs;
   let last = null;
   while (Date.now() < deadline) {
-    const state = await page.evaluate(() => ({
-      idle: window.webShell.idle() || !window.webShell.running(),
-      updates: window.webShell.updates(),
+    const state = await page.evaluate(async () => ({
+      idle: !window.webShell.running() || (await window.webShell.idle()),
+      updates: await window.webShell.updates(),
     }));
     if (state.idle && last && last.idle && last.updates === state.updates) return;
     last = state;
@@ -120,12 +120,12 @@ export async function pressKeys(page, script) {
 // The canvas's picture as 800 x 650 RGBA pixels. The canvas holds it at a whole multiple of
 // that size, each pixel a square block of one colour: anything else fails.
 export async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById("window");
+  const base64 = await page.evaluate(async () => {
+    const canvas = await window.webShell.canvasImage();
     const k = canvas.width / 800;
     if (!Number.isInteger(k) || canvas.height !== 650 * k)
       throw new Error(`the canvas is ${canvas.width} x ${canvas.height}`);
-    const all = new Uint32Array(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data.buffer);
+    const all = new Uint32Array(canvas.data);
     const picture = new Uint32Array(800 * 650);
     for (let y = 0; y < 650; ++y) {
       for (let x = 0; x < 800; ++x) {
@@ -151,6 +151,22 @@ export async function canvasPixels(page) {
 
 export async function consoleText(page) {
   return page.evaluate(() => window.webShell.consoleText());
+}
+
+// Over `ms`: the display's frames, the pictures the program presented among them, and the
+// share of the time the page's main thread was busy (in %), by the browser's own count of its
+// tasks' time.
+export async function frameFigures(page, ms = 2000) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const taskSeconds = async () =>
+    (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const before = await taskSeconds();
+  const start = Date.now();
+  const { frames, presents } = await page.evaluate((time) => window.webShell.frames(time), ms);
+  const busy = (100 * ((await taskSeconds()) - before)) / ((Date.now() - start) / 1000);
+  await cdp.detach();
+  return { frames, pictures: presents, busy };
 }
 
 // Headless chromium never hides a page: this hides or shows it the way the browser would.

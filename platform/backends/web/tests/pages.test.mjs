@@ -16,6 +16,7 @@ import {
   answers,
   canvasPixels,
   consoleText,
+  frameFigures,
   launch,
   openPage,
   keyValues,
@@ -339,8 +340,9 @@ describe("the page around the program", () => {
         deviceScaleFactor: ratio,
       });
       await settle(page);
-      const shown = await page.evaluate(() => {
+      const shown = await page.evaluate(async () => {
         const canvas = document.getElementById("window");
+        const image = await window.webShell.canvasImage();
         const box = canvas.getBoundingClientRect();
         const touch = document.getElementById("touch");
         const buttons = touch.hidden ? 0 : touch.offsetHeight + 16;
@@ -349,7 +351,7 @@ describe("the page around the program", () => {
           room: [canvas.parentElement.clientWidth, innerHeight - box.top - 16 - buttons],
           touchBottom: touch.hidden ? 0 : touch.getBoundingClientRect().bottom,
           page: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
-          backing: [canvas.width, canvas.height],
+          backing: [image.width, image.height],
         };
       });
       const [roomWidth, roomHeight] = shown.room;
@@ -873,7 +875,7 @@ describe("the page never locks up", () => {
     // 10 discs, animated.
     for (let i = 0; i < 7; ++i) await pressKeys(page, "right");
     await settle(page);
-    await page.evaluate(() => {
+    await page.evaluate(async () => {
       window.longestTask = 0;
       new PerformanceObserver((list) => {
         for (const entry of list.getEntries()) {
@@ -892,7 +894,7 @@ describe("the page never locks up", () => {
           window.endedAt = performance.now();
         }
       }).observe(view, { childList: true, subtree: true, characterData: true });
-      window.framesAt = window.webShell.updates();
+      window.framesAt = await window.webShell.updates();
     });
     // A key in a task of its own: the browser's input, or a key sent in this call's task, would
     // wait for the run that it starts.
@@ -907,7 +909,7 @@ describe("the page never locks up", () => {
     await press("Enter");
     await page.waitForTimeout(1000);
     assert.ok(await answers(page, 200), "the page did not answer during the run");
-    const frames = await page.evaluate(() => window.webShell.updates() - window.framesAt);
+    const frames = await page.evaluate(async () => (await window.webShell.updates()) - window.framesAt);
     assert.ok(frames >= 10, `only ${frames} pictures in the run's first second`);
     await press("Escape");
     await page.waitForFunction(() => window.endedAt !== null, null, { timeout: 5000 });
@@ -929,6 +931,32 @@ describe("the page never locks up", () => {
     await pressKeys(page, "a");
     await settle(page);
     assert.match(tidy(await consoleText(page)), /Start +\[Enter\]/);
+    assertNoFaults(faults);
+    await page.close();
+  });
+});
+
+describe("smooth and light", () => {
+  // The program runs and draws in a worker: the page's own thread has next to nothing to do
+  // while snake moves at level 1, a step every 10 ms, something new at every display frame.
+  // A machine busy with other tests may drop a frame now and then: the best of three
+  // windows of 2 s counts.
+  test("snake moving: 59 of 60 frames show a new picture, the page's main thread busy at most 6 %", async (t) => {
+    const { page, faults } = await open("snake", "?clock=10:07:00");
+    await settle(page);
+    await pressKeys(page, "f1 1 enter");
+    await settle(page);
+    const windows = [];
+    // A leg of 2 s (200 steps) each way keeps the snake inside the field.
+    for (const way of ["right", "down", "left"]) {
+      await pressKeys(page, way);
+      await page.waitForTimeout(100);
+      const { frames, pictures, busy } = await frameFigures(page);
+      windows.push({ per60: (60 * pictures) / frames, busy });
+      if (windows.at(-1).per60 >= 59 && busy <= 6) break;
+    }
+    t.diagnostic(windows.map((w) => `${w.per60.toFixed(1)} / 60 frames, ${w.busy.toFixed(1)} % busy`).join("; "));
+    assert.ok(windows.some((w) => w.per60 >= 59 && w.busy <= 6), "no window met both figures");
     assertNoFaults(faults);
     await page.close();
   });

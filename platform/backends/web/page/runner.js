@@ -1,0 +1,195 @@
+// runner.js - the program's side of a page of the web edition: it runs the program (its script
+// and wasm), draws its pictures on the canvas and holds the keys the program has not taken yet.
+//
+// Served over http(s) it runs in a worker of its own and draws on the canvas the page handed
+// over (transferControlToOffscreen): the page's own thread stays free for the page, and a
+// moving snake costs it next to nothing. Opened from disk, where the browser starts no worker
+// from a file, it runs on the page itself. Either way it talks to the page (shell.js) by
+// messages only, through a port, and the program reaches it as Module.shell
+// (platform/backends/web/page_bridge.cpp).
+//
+// Page -> runner: { key }, { hidden }, { blocks }, { ask, id, ms }.
+// Runner -> page: { what: "started" | "shown" | "canvas" | "texts" | "console" | "scrollback" |
+//                  "dropScrollback" | "beep" | "held" | "lineInput" | "print" | "printErr" |
+//                  "ended" | "answer", ... }.
+"use strict";
+
+// Starts the runner on `port` (the worker's scope or a MessagePort) with the page's `canvas`;
+// `setup` holds the program's name and arguments and whether the page is hidden.
+function startRunner(port, canvas, setup) {
+  const kWidth = 800;
+  const kHeight = 650;
+  const kMaxKeys = 256;
+  const post = (what, fields) => port.postMessage({ what, ...fields });
+
+  // ---- Keys and waits ---------------------------------------------------------------------
+
+  const keys = []; // waiting keys: a name, or the code point of a typed character
+  let hidden = setup.hidden;
+  let waiting = false;
+  let wake = null; // ends the program's current wait
+
+  // Resolves at the next key or the next hiding or showing of the page; keys that already wait
+  // are the program's to take before it waits.
+  function waitForNews() {
+    return new Promise((resolve) => {
+      waiting = true;
+      wake = () => {
+        waiting = false;
+        wake = null;
+        resolve();
+      };
+    });
+  }
+
+  // Resolves after one turn of the event loop: the browser may draw a frame and hand out the
+  // events that came meanwhile. A message, not a timer: timers nested this deep wait 4 ms.
+  const turn = new MessageChannel();
+  let turnDone = null;
+  turn.port1.onmessage = () => turnDone();
+  function giveBack() {
+    return new Promise((resolve) => {
+      turnDone = resolve;
+      turn.port2.postMessage(null);
+    });
+  }
+
+  // ---- Picture ---------------------------------------------------------------------------
+
+  // The picture as the program presents it, 800 x 650, goes to the canvas at `blocks` times its
+  // size, each of its pixels a square of blocks x blocks (drawn without smoothing: what the
+  // desktop window's scaler does at a whole factor), and the browser scales that down smoothly
+  // to the size the layout gives it: every stroke the same width at any size. Only the rows
+  // that changed come (a moving snake changes a few), at once: the program presents at most
+  // once per display frame, and the browser shows the canvas at the next one.
+  const screen = canvas.getContext("2d", { alpha: false });
+  const picture =
+    typeof OffscreenCanvas === "function"
+      ? new OffscreenCanvas(kWidth, kHeight)
+      : Object.assign(document.createElement("canvas"), { width: kWidth, height: kHeight });
+  const pictureContext = picture.getContext("2d", { alpha: false });
+  let blocks = 1;
+  let presents = 0;
+
+  function present(pixels, top, rows) {
+    const data = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
+    pictureContext.putImageData(new ImageData(data, kWidth, kHeight), 0, 0, 0, top, kWidth, rows);
+    enlarge(top, rows);
+    if (presents++ === 0) post("shown");
+  }
+
+  // Rows of the picture onto the canvas at `blocks` times their size.
+  function enlarge(top, rows) {
+    screen.imageSmoothingEnabled = false;
+    screen.drawImage(picture, 0, top, kWidth, rows, 0, top * blocks, kWidth * blocks, rows * blocks);
+  }
+
+  function setBlocks(wanted) {
+    if (wanted === blocks) return;
+    blocks = wanted;
+    canvas.width = kWidth * blocks;
+    canvas.height = kHeight * blocks;
+    enlarge(0, kHeight);
+  }
+
+  // ---- What the page asks (its tests and benchmark) ----------------------------------------
+
+  // The display's frames and the pictures presented over `ms`.
+  function countFrames(ms) {
+    return new Promise((resolve) => {
+      const start = presents;
+      let frames = 0;
+      let until = null;
+      const frame = (now) => {
+        until ??= now + ms;
+        if (now >= until) return resolve({ frames, presents: presents - start });
+        ++frames;
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+  }
+
+  const questions = {
+    // Waiting for a key with nothing left to take: the picture and text are final. Keys the
+    // page sent before it asked have come, as messages keep their order.
+    idle: () => waiting && keys.length === 0,
+    presents: () => presents,
+    frames: (ms) => countFrames(ms),
+    // The canvas as it is, with its size.
+    image: () => {
+      const image = screen.getImageData(0, 0, canvas.width, canvas.height);
+      return { width: image.width, height: image.height, data: image.data.buffer };
+    },
+  };
+
+  port.onmessage = async ({ data }) => {
+    if ("key" in data) {
+      if (keys.length < kMaxKeys) keys.push(data.key);
+      if (wake) wake();
+    } else if ("hidden" in data) {
+      // A hidden or shown page ends a wait too: the core then holds a program that has only
+      // the window, or lets it go on.
+      hidden = data.hidden;
+      if (wake) wake();
+    } else if ("blocks" in data) {
+      setBlocks(data.blocks);
+    } else if ("ask" in data) {
+      const value = await questions[data.ask](data.ms);
+      post("answer", { id: data.id, value });
+    }
+  };
+
+  // ---- The program -----------------------------------------------------------------------
+
+  globalThis.Module = {
+    arguments: setup.args,
+    print: (text) => post("print", { text }),
+    printErr: (text) => post("printErr", { text }),
+    onRuntimeInitialized: () => post("started"),
+    shell: {
+      showCanvas: (shown) => post("canvas", { shown }),
+      present,
+      showTexts: (text) => post("texts", { text }),
+      showConsole: (text, row, column) => post("console", { text, row, column }),
+      keepScrollback: (text) => post("scrollback", { text }),
+      dropScrollback: () => post("dropScrollback"),
+      beep: () => post("beep"),
+      programEnded: (status) => {
+        keys.length = 0;
+        post("ended", { status });
+      },
+      takeKey: () => (keys.length > 0 ? keys.shift() : null),
+      waitForNews,
+      giveBack,
+      hidden: () => hidden,
+      showHeld: (held) => post("held", { held }),
+      setLineInput: (on) => post("lineInput", { on }),
+    },
+  };
+
+  // A served page fetches the wasm beside the script, from here on, while the script loads,
+  // and compiles it as it arrives (as a whole where the server gives it another type than
+  // application/wasm). From disk the wasm comes inside a script (the page loads it).
+  if (location.protocol !== "file:") {
+    const wasm = fetch(setup.program + ".wasm");
+    Module.instantiateWasm = (imports, receive) => {
+      wasm
+        .then((response) =>
+          WebAssembly.instantiateStreaming(response.clone(), imports).catch(() =>
+            response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)),
+          ),
+        )
+        .then((result) => receive(result.instance));
+      return {};
+    };
+  }
+}
+
+// In a worker: the page's first message hands over the canvas and the setup.
+if (typeof WorkerGlobalScope === "function" && self instanceof WorkerGlobalScope) {
+  self.onmessage = ({ data }) => {
+    startRunner(self, data.canvas, data);
+    importScripts(data.program + ".js");
+  };
+}
