@@ -555,11 +555,14 @@ describe("the page around the program", () => {
 
     // Once they have played, a burst starts at once; beyond 1 s of sound the rest is dropped.
     await page.waitForTimeout(1500);
-    const burst = await page.evaluate(() => {
-      const from = window.tones.length;
-      for (let i = 0; i < 20; ++i) window.Module.shell.beep();
-      return window.schedule().slice(from);
+    // The program beeps in its worker (runner.js); the page plays what it hears of it.
+    const from = await page.evaluate(() => window.tones.length);
+    const runner = page.workers().find((worker) => worker.url().endsWith("/runner.js"));
+    await runner.evaluate(() => {
+      for (let i = 0; i < 20; ++i) self.Module.shell.beep();
     });
+    await page.waitForTimeout(200);
+    const burst = await page.evaluate((n) => window.schedule().slice(n), from);
     const perBeep = desktopBeep.tone + desktopBeep.pause;
     assert.equal(burst.length, Math.floor(1 / perBeep));
     assertDesktopBeeps(burst, "burst");
