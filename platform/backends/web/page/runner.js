@@ -8,7 +8,7 @@
 // messages only, through a port, and the program reaches it as Module.shell
 // (platform/backends/web/page_bridge.cpp).
 //
-// Page -> runner: { key }, { hidden }, { blocks }, { ask, id, ms }.
+// Page -> runner: { wasm }, { key }, { hidden }, { blocks }, { ask, id, ms }.
 // Runner -> page: { what: "started" | "shown" | "canvas" | "texts" | "console" | "scrollback" |
 //                  "dropScrollback" | "beep" | "held" | "lineInput" | "print" | "printErr" |
 //                  "ended" | "answer", ... }.
@@ -123,8 +123,16 @@ function startRunner(port, canvas, setup) {
     },
   };
 
+  // A served page compiles the program's wasm while the runner comes up, and hands it over.
+  let wasmCame = null;
+  const wasm = new Promise((resolve) => {
+    wasmCame = resolve;
+  });
+
   port.onmessage = async ({ data }) => {
-    if ("key" in data) {
+    if ("wasm" in data) {
+      wasmCame(data.wasm);
+    } else if ("key" in data) {
       if (keys.length < kMaxKeys) keys.push(data.key);
       if (wake) wake();
     } else if ("hidden" in data) {
@@ -168,19 +176,10 @@ function startRunner(port, canvas, setup) {
     },
   };
 
-  // A served page fetches the wasm beside the script, from here on, while the script loads,
-  // and compiles it as it arrives (as a whole where the server gives it another type than
-  // application/wasm). From disk the wasm comes inside a script (the page loads it).
+  // From disk the wasm comes inside a script (the page loads it).
   if (location.protocol !== "file:") {
-    const wasm = fetch(setup.program + ".wasm");
     Module.instantiateWasm = (imports, receive) => {
-      wasm
-        .then((response) =>
-          WebAssembly.instantiateStreaming(response.clone(), imports).catch(() =>
-            response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)),
-          ),
-        )
-        .then((result) => receive(result.instance));
+      wasm.then((module) => WebAssembly.instantiate(module, imports)).then(receive);
       return {};
     };
   }

@@ -523,7 +523,9 @@
 
   // Served over http(s), the runner gets a worker of its own and the canvas with it; opened
   // from disk, where the browser starts no worker from a file (or where a browser cannot hand
-  // a canvas to a worker), it runs here, and the wasm comes inside a script of its own.
+  // a canvas to a worker), it runs here, and the wasm comes inside a script of its own. A
+  // served page fetches the wasm from here on and compiles it as it arrives (as a whole where
+  // the server gives it another type than application/wasm), while the runner comes up.
   const setup = { program, args, hidden: document.hidden };
   function load(src, then) {
     const script = document.createElement("script");
@@ -531,7 +533,8 @@
     script.onload = then;
     document.body.append(script);
   }
-  if (location.protocol !== "file:" && "transferControlToOffscreen" in canvas) {
+  const served = location.protocol !== "file:";
+  if (served && "transferControlToOffscreen" in canvas) {
     const offscreen = canvas.transferControlToOffscreen();
     runner = new Worker("runner.js");
     runner.addEventListener("error", () =>
@@ -544,9 +547,19 @@
     const loadProgram = () => load(program + ".js");
     load("runner.js", () => {
       startRunner(channel.port2, canvas, setup);
-      if (location.protocol === "file:") load(program + ".wasm.js", loadProgram);
-      else loadProgram();
+      if (served) loadProgram();
+      else load(program + ".wasm.js", loadProgram);
     });
+  }
+  if (served) {
+    const wasm = fetch(program + ".wasm");
+    wasm
+      .then((response) =>
+        WebAssembly.compileStreaming(response.clone()).catch(() =>
+          response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)),
+        ),
+      )
+      .then((module) => runner.postMessage({ wasm: module }));
   }
   runner.onmessage = ({ data }) => fromRunner[data.what](data);
   fitCanvas();
