@@ -175,7 +175,7 @@ async function measureIdle(server, blank, busy) {
 
 // Counts, at each picture presented, the pixels that turned from white to the snake's blue:
 // every tick draws one new 5-pixel column (or row) at the head. Runs where the program runs:
-// in the page's worker (runner.js).
+// in the page's worker (the program's script).
 function countFreshBlue() {
   const shell = self.Module.shell;
   const present = shell.present;
@@ -218,7 +218,7 @@ async function measurePace(server, browser) {
     await settle(page);
     await page.keyboard.press("Enter");
     await settle(page);
-    const runner = page.workers().find((worker) => worker.url().endsWith("/runner.js"));
+    const runner = page.workers().find((worker) => worker.url().endsWith("/snake.js"));
     await runner.evaluate(countFreshBlue);
     // At least 2.5 s of play: as many legs as that takes at this level.
     let ticks = 0;

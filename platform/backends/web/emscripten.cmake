@@ -4,8 +4,9 @@
 # -fexceptions: the platform leaves a program by an exception (platform/core/program_exit.h).
 # ASYNCIFY: a wait for a key or a pacing sleep suspends the program and hands the page back to
 # the browser; the program's own code stays a plain loop. Its saved stack must hold hanoi's
-# recursion over 20 discs. ENVIRONMENT: the program runs in a worker when the page is served
-# (page/runner.js), on the page itself when it is opened from disk.
+# recursion over 20 discs. ENVIRONMENT and --pre-js: the program's script begins with the page's
+# runner (page/runner.js), and runs in a worker when the page is served, on the page itself
+# when it is opened from disk.
 set(HOST_BUILD_DIR "${PROJECT_SOURCE_DIR}/build/release" CACHE PATH
     "Host build whose fontgen and headless programs the web build uses")
 set(WEB_OUTPUT_DIR "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the pages go")
@@ -22,6 +23,7 @@ add_link_options(
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web,worker
+  --pre-js ${CMAKE_CURRENT_LIST_DIR}/page/runner.js
   -sINCOMING_MODULE_JS_API=[arguments,print,printErr,onRuntimeInitialized,instantiateWasm,wasmBinary]
   -sEXPORTED_RUNTIME_METHODS=[]
   -sTOTAL_STACK=1048576)

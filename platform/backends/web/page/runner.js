@@ -1,26 +1,28 @@
-// runner.js - the program's side of a page of the web edition: it runs the program (its script
-// and wasm), draws its pictures on the canvas and holds the keys the program has not taken yet.
+// runner.js - the program's side of a page of the web edition: it runs the program, draws its
+// pictures on the canvas and holds the keys the program has not taken yet. It comes first in
+// each program's script (emcc --pre-js), which it sets up before the program's own code runs.
 //
-// Served over http(s) it runs in a worker of its own and draws on the canvas the page handed
-// over (transferControlToOffscreen): the page's own thread stays free for the page, and a
-// moving snake costs it next to nothing. Opened from disk, where the browser starts no worker
-// from a file, it runs on the page itself. Either way it talks to the page (shell.js) by
-// messages only, through a port, and the program reaches it as Module.shell
+// Served over http(s) the script runs in a worker of its own, named with the setup as JSON,
+// and draws on the canvas the page hands over (transferControlToOffscreen): the page's own
+// thread stays free for the page, and a moving snake costs it next to nothing. Opened from
+// disk, where the browser starts no worker from a file, the script runs on the page itself,
+// which leaves the setup in `runnerOnPage`. Either way the runner talks to the page
+// (shell.js) by messages only, through a port, and the program reaches it as Module.shell
 // (platform/backends/web/page_bridge.cpp).
 //
-// Page -> runner: { wasm }, { key }, { hidden }, { blocks }, { ask, id, ms }.
+// Page -> runner: { canvas }, { wasm }, { key }, { hidden }, { blocks }, { ask, id, ms }.
 // Runner -> page: { what: "started" | "shown" | "canvas" | "texts" | "console" | "scrollback" |
 //                  "dropScrollback" | "beep" | "held" | "lineInput" | "print" | "printErr" |
 //                  "ended" | "answer", ... }.
-"use strict";
 
-// Starts the runner on `port` (the worker's scope or a MessagePort) with the page's `canvas`;
-// `setup` holds the program's name and arguments and whether the page is hidden.
-function startRunner(port, canvas, setup) {
+// Starts the runner on `port` (the worker's scope or a MessagePort); `setup` holds the
+// program's name and arguments and whether the page is hidden. The canvas comes with it (on
+// the page) or in the page's first message (in a worker), before the program can present.
+function startRunner(port, setup, canvas) {
   const kWidth = 800;
   const kHeight = 650;
   const kMaxKeys = 256;
-  const post = (what, fields) => port.postMessage({ what, ...fields });
+  const post = (what, fields) => port.postMessage(Object.assign({ what }, fields));
 
   // ---- Keys and waits ---------------------------------------------------------------------
 
@@ -62,7 +64,12 @@ function startRunner(port, canvas, setup) {
   // to the size the layout gives it: every stroke the same width at any size. Only the rows
   // that changed come (a moving snake changes a few), at once: the program presents at most
   // once per display frame, and the browser shows the canvas at the next one.
-  const screen = canvas.getContext("2d", { alpha: false });
+  let screen = null;
+  function takeCanvas(given) {
+    canvas = given;
+    screen = canvas.getContext("2d", { alpha: false });
+  }
+  if (canvas) takeCanvas(canvas);
   const picture =
     typeof OffscreenCanvas === "function"
       ? new OffscreenCanvas(kWidth, kHeight)
@@ -101,7 +108,7 @@ function startRunner(port, canvas, setup) {
       let frames = 0;
       let until = null;
       const frame = (now) => {
-        until ??= now + ms;
+        if (until === null) until = now + ms;
         if (now >= until) return resolve({ frames, presents: presents - start });
         ++frames;
         requestAnimationFrame(frame);
@@ -130,7 +137,9 @@ function startRunner(port, canvas, setup) {
   });
 
   port.onmessage = async ({ data }) => {
-    if ("wasm" in data) {
+    if ("canvas" in data) {
+      takeCanvas(data.canvas);
+    } else if ("wasm" in data) {
       wasmCame(data.wasm);
     } else if ("key" in data) {
       if (keys.length < kMaxKeys) keys.push(data.key);
@@ -150,7 +159,7 @@ function startRunner(port, canvas, setup) {
 
   // ---- The program -----------------------------------------------------------------------
 
-  globalThis.Module = {
+  Object.assign(Module, {
     arguments: setup.args,
     print: (text) => post("print", { text }),
     printErr: (text) => post("printErr", { text }),
@@ -174,7 +183,7 @@ function startRunner(port, canvas, setup) {
       showHeld: (held) => post("held", { held }),
       setLineInput: (on) => post("lineInput", { on }),
     },
-  };
+  });
 
   // From disk the wasm comes inside a script (the page loads it).
   if (location.protocol !== "file:") {
@@ -185,10 +194,8 @@ function startRunner(port, canvas, setup) {
   }
 }
 
-// In a worker: the page's first message hands over the canvas and the setup.
 if (typeof WorkerGlobalScope === "function" && self instanceof WorkerGlobalScope) {
-  self.onmessage = ({ data }) => {
-    startRunner(self, data.canvas, data);
-    importScripts(data.program + ".js");
-  };
+  startRunner(self, JSON.parse(self.name));
+} else {
+  startRunner(runnerOnPage.port, runnerOnPage.setup, runnerOnPage.canvas);
 }

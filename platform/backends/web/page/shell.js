@@ -521,11 +521,12 @@
     return;
   }
 
-  // Served over http(s), the runner gets a worker of its own and the canvas with it; opened
-  // from disk, where the browser starts no worker from a file (or where a browser cannot hand
-  // a canvas to a worker), it runs here, and the wasm comes inside a script of its own. A
-  // served page fetches the wasm from here on and compiles it as it arrives (as a whole where
-  // the server gives it another type than application/wasm), while the runner comes up.
+  // Served over http(s), the program's script (the runner first, runner.js) gets a worker of
+  // its own, and the canvas with it; opened from disk, where the browser starts no worker from
+  // a file (or where a browser cannot hand a canvas to a worker), it runs here, and the wasm
+  // comes inside a script of its own. A served page fetches the wasm from here on and compiles
+  // it as it arrives (as a whole where the server gives it another type than
+  // application/wasm), while the program's script loads.
   const setup = { program, args, hidden: document.hidden };
   function load(src, then) {
     const script = document.createElement("script");
@@ -535,21 +536,19 @@
   }
   const served = location.protocol !== "file:";
   if (served && "transferControlToOffscreen" in canvas) {
-    const offscreen = canvas.transferControlToOffscreen();
-    runner = new Worker("runner.js");
+    runner = new Worker(program + ".js", { name: JSON.stringify(setup) });
     runner.addEventListener("error", () =>
       fromRunner.printErr({ text: "Das Programm ließ sich nicht laden. Bitte die Seite neu laden." }),
     );
-    runner.postMessage({ ...setup, canvas: offscreen }, [offscreen]);
+    const offscreen = canvas.transferControlToOffscreen();
+    runner.postMessage({ canvas: offscreen }, [offscreen]);
   } else {
     const channel = new MessageChannel();
     runner = channel.port1;
-    const loadProgram = () => load(program + ".js");
-    load("runner.js", () => {
-      startRunner(channel.port2, canvas, setup);
-      if (served) loadProgram();
-      else load(program + ".wasm.js", loadProgram);
-    });
+    window.Module = {};
+    window.runnerOnPage = { port: channel.port2, setup, canvas };
+    if (served) load(program + ".js");
+    else load(program + ".wasm.js", () => load(program + ".js"));
   }
   if (served) {
     const wasm = fetch(program + ".wasm");

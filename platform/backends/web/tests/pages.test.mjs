@@ -555,9 +555,9 @@ describe("the page around the program", () => {
 
     // Once they have played, a burst starts at once; beyond 1 s of sound the rest is dropped.
     await page.waitForTimeout(1500);
-    // The program beeps in its worker (runner.js); the page plays what it hears of it.
+    // The program beeps in its worker; the page plays what it hears of it.
     const from = await page.evaluate(() => window.tones.length);
-    const runner = page.workers().find((worker) => worker.url().endsWith("/runner.js"));
+    const runner = page.workers().find((worker) => worker.url().endsWith("/snake.js"));
     await runner.evaluate(() => {
       for (let i = 0; i < 20; ++i) self.Module.shell.beep();
     });
