@@ -76,9 +76,11 @@ function processTable() {
   return table;
 }
 
-// CPU clock ticks of the chromium whose profile is `profile`: its browser process and all
-// processes below it.
-function browserTicks(table, profile) {
+// The CPU clock ticks between two process tables of the renderer processes of the chromium
+// whose profile is `profile` (found below its browser process). Only processes in both count: one that
+// ended in between would take all its ticks away, one that started would bring all its own.
+function browserTicks(before, after, profile) {
+  const table = after;
   const roots = [...table].filter(([, p]) => p.cmdline.includes(profile)).map(([pid]) => pid);
   const inside = new Set(roots);
   let grew = true;
@@ -92,7 +94,12 @@ function browserTicks(table, profile) {
     }
   }
   let ticks = 0;
-  for (const pid of inside) ticks += table.get(pid).ticks;
+  for (const pid of inside) {
+    const { cmdline } = table.get(pid);
+    if (!cmdline.includes("--type=renderer")) continue;
+    if (before.has(pid) && before.get(pid).cmdline === cmdline)
+      ticks += table.get(pid).ticks - before.get(pid).ticks;
+  }
   return ticks;
 }
 
@@ -133,6 +140,13 @@ const kClockTick = 100; // USER_HZ on Linux
 async function measureIdle(server, blank, busy) {
   const blankPage = await blank.context.newPage();
   await blankPage.goto("about:blank");
+  // The pages' first visit keeps the files for use offline (the service worker), which takes
+  // a few seconds of work that is not the idle tab's: done before, with time to settle.
+  const first = await busy.context.newPage();
+  await first.goto(`${server.url}index.html`);
+  await first.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await first.close();
+  await sleep(3000);
   const cases = [
     ["snake", "menu", ""],
     ["strahlbild", "experiment", "enter text:5 enter text:100 enter"],
@@ -149,18 +163,21 @@ async function measureIdle(server, blank, busy) {
       else await page.keyboard.press({ enter: "Enter", f1: "F1" }[key]);
       await settle(page);
     }
-    await sleep(1000);
+    // A page just loaded still compiles its wasm's busy parts in the background for a while.
+    await sleep(3000);
     const seconds = 10;
     const before = processTable();
     await sleep(seconds * 1000);
     const after = processTable();
-    const share = (profile) =>
-      (100 * (browserTicks(after, profile) - browserTicks(before, profile))) / kClockTick / seconds;
+    // The tabs' own processes (renderers, with the page's workers): the browser's other
+    // processes serve both alike, and their own background work, which comes and goes by a
+    // point or more in ten seconds, would drown the tab's.
+    const share = (profile) => (100 * browserTicks(before, after, profile)) / kClockTick / seconds;
     const program = share(busy.profile);
     const idle = share(blank.profile);
     const points = program - idle;
     line(
-      `idle  ${name}, ${what}: ${program.toFixed(2)} % vs blank ${idle.toFixed(2)} %`,
+      `idle  ${name}, ${what}: renderers ${program.toFixed(2)} % vs blank ${idle.toFixed(2)} %`,
       `${points.toFixed(2)} pt`,
       "1 pt",
       Math.max(0, points) / 1,
@@ -299,10 +316,10 @@ const blank = await startBrowser();
 const busy = await startBrowser();
 try {
   measureSize();
+  await measureIdle(server, blank, busy);
   await measureLoad(server, busy);
   await measurePace(server, busy);
   await measureFrames(server, busy);
-  await measureIdle(server, blank, busy);
 } finally {
   await stopBrowser(busy);
   await stopBrowser(blank);

@@ -26,19 +26,22 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // Until the first animation frame `ms` or more from now; a hidden page, which has no frames,
-// and a worker without them, by its timers.
+// and a worker without them, by its timers. A long sleep waits by a timer until a little
+// before its end: each frame asked for wakes the page, which an idle tab would feel.
 // clang-format off
 EM_ASYNC_JS(void, pageSleep, (int ms), {
   await new Promise((done) => {
     const until = performance.now() + ms;
-    const timer = setTimeout(done, typeof requestAnimationFrame === "function" ? ms + 50 : ms);
-    if (typeof requestAnimationFrame !== "function") return;
+    const frames = typeof requestAnimationFrame === "function";
+    const timer = setTimeout(done, frames ? ms + 50 : ms);
+    if (!frames) return;
     const frame = (now) => {
       if (now < until) return requestAnimationFrame(frame);
       clearTimeout(timer);
       done();
     };
-    requestAnimationFrame(frame);
+    if (ms > 25) setTimeout(() => requestAnimationFrame(frame), ms - 25);
+    else requestAnimationFrame(frame);
   });
 });
 // clang-format on

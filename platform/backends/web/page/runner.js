@@ -2,11 +2,12 @@
 // pictures on the canvas and holds the keys the program has not taken yet. It comes first in
 // each program's script (emcc --pre-js), which it sets up before the program's own code runs.
 //
-// Served over http(s) the script runs in a worker of its own, named with the setup as JSON,
-// and draws on the canvas the page hands over (transferControlToOffscreen): the page's own
-// thread stays free for the page, and a moving snake costs it next to nothing. Opened from
-// disk, where the browser starts no worker from a file, the script runs on the page itself,
-// which leaves the setup in `runnerOnPage`. Either way the runner talks to the page
+// Served over http(s) the script runs in a worker of its own, which the page starts first of
+// all, named with the page's query, and draws on the canvas the page hands over
+// (transferControlToOffscreen): the page's own thread stays free for the page, and a moving
+// snake costs it next to nothing. Opened from disk, where the browser starts no worker from a
+// file, the script runs on the page itself, which leaves the port, query and canvas in
+// `runnerOnPage`. Either way the runner talks to the page
 // (shell.js) by messages only, through a port, and the program reaches it as Module.shell
 // (platform/backends/web/page_bridge.cpp).
 //
@@ -15,10 +16,11 @@
 //                  "dropScrollback" | "beep" | "held" | "lineInput" | "print" | "printErr" |
 //                  "ended" | "answer", ... }.
 
-// Starts the runner on `port` (the worker's scope or a MessagePort); `setup` holds the
-// program's name and arguments and whether the page is hidden. The canvas comes with it (on
-// the page) or in the page's first message (in a worker), before the program can present.
-function startRunner(port, setup, canvas) {
+// Starts the runner on `port` (the worker's scope or a MessagePort) for the page's `query`,
+// which the page has checked (the page does not let the program start with a bad one). The
+// canvas comes with it (on the page) or in the page's first message (in a worker), before the
+// program can present; so does whether the page is hidden.
+function startRunner(port, query, canvas) {
   const kWidth = 800;
   const kHeight = 650;
   const kMaxKeys = 256;
@@ -27,7 +29,7 @@ function startRunner(port, setup, canvas) {
   // ---- Keys and waits ---------------------------------------------------------------------
 
   const keys = []; // waiting keys: a name, or the code point of a typed character
-  let hidden = setup.hidden;
+  let hidden = false;
   let waiting = false;
   let wake = null; // ends the program's current wait
 
@@ -159,8 +161,14 @@ function startRunner(port, setup, canvas) {
 
   // ---- The program -----------------------------------------------------------------------
 
+  // The page's query mirrors the command line (shell.js says more).
+  const params = new URLSearchParams(query);
+  const args = [];
+  if (params.has("clock")) args.push("--clock", params.get("clock"));
+  if (params.has("speed")) args.push("--speed", params.get("speed"));
+
   Object.assign(Module, {
-    arguments: setup.args,
+    arguments: args,
     print: (text) => post("print", { text }),
     printErr: (text) => post("printErr", { text }),
     onRuntimeInitialized: () => post("started"),
@@ -195,7 +203,7 @@ function startRunner(port, setup, canvas) {
 }
 
 if (typeof WorkerGlobalScope === "function" && self instanceof WorkerGlobalScope) {
-  startRunner(self, JSON.parse(self.name));
+  startRunner(self, self.name);
 } else {
-  startRunner(runnerOnPage.port, runnerOnPage.setup, runnerOnPage.canvas);
+  startRunner(runnerOnPage.port, runnerOnPage.query, runnerOnPage.canvas);
 }

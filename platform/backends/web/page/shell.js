@@ -434,9 +434,6 @@
     message.hidden = false;
   }
 
-  const args = [];
-  if (params.has("clock")) args.push("--clock", params.get("clock"));
-  if (params.has("speed")) args.push("--speed", params.get("speed"));
   soundSwitch.checked = storedSound() && !params.has("mute");
 
   // What the runner tells the page.
@@ -517,17 +514,17 @@
 
   const problems = addressProblems();
   if (problems.length > 0) {
+    if (window.programWorker) window.programWorker.terminate();
     showAddressProblems(problems);
     return;
   }
 
-  // Served over http(s), the program's script (the runner first, runner.js) gets a worker of
-  // its own, and the canvas with it; opened from disk, where the browser starts no worker from
-  // a file (or where a browser cannot hand a canvas to a worker), it runs here, and the wasm
-  // comes inside a script of its own. A served page fetches the wasm from here on and compiles
-  // it as it arrives (as a whole where the server gives it another type than
-  // application/wasm), while the program's script loads.
-  const setup = { program, args, hidden: document.hidden };
+  // Served over http(s), the program's script (the runner first, runner.js) runs in a worker
+  // of its own, which the page's head started (programWorker), and gets the canvas; opened
+  // from disk, where the browser starts no worker from a file (or where a browser cannot hand
+  // a canvas to a worker), it runs here, and the wasm comes inside a script of its own. A
+  // served page fetches the wasm from here on and compiles it as it arrives (as a whole where
+  // the server gives it another type than application/wasm), while the program's script loads.
   function load(src, then) {
     const script = document.createElement("script");
     script.src = src;
@@ -535,8 +532,8 @@
     document.body.append(script);
   }
   const served = location.protocol !== "file:";
-  if (served && "transferControlToOffscreen" in canvas) {
-    runner = new Worker(program + ".js", { name: JSON.stringify(setup) });
+  if (window.programWorker) {
+    runner = window.programWorker;
     runner.addEventListener("error", () =>
       fromRunner.printErr({ text: "Das Programm ließ sich nicht laden. Bitte die Seite neu laden." }),
     );
@@ -546,10 +543,11 @@
     const channel = new MessageChannel();
     runner = channel.port1;
     window.Module = {};
-    window.runnerOnPage = { port: channel.port2, setup, canvas };
+    window.runnerOnPage = { port: channel.port2, query: location.search, canvas };
     if (served) load(program + ".js");
     else load(program + ".wasm.js", () => load(program + ".js"));
   }
+  if (document.hidden) runner.postMessage({ hidden: true });
   if (served) {
     const wasm = fetch(program + ".wasm");
     wasm
