@@ -402,7 +402,13 @@
     const names = Object.keys(kParameters);
     const allowed = `${names.slice(0, -1).join(", ")} und ${names.at(-1)}`;
     const problems = [];
+    const seen = new Set();
     for (const [name, value] of params) {
+      if (seen.has(name)) {
+        problems.push(`„${name}“ steht mehr als einmal in der Adresse.`);
+        continue;
+      }
+      seen.add(name);
       const parameter = Object.hasOwn(kParameters, name) ? kParameters[name] : null;
       const given = value === "" ? name : `${name}=${value}`;
       if (parameter === null) {

@@ -630,6 +630,7 @@ describe("the page around the program", () => {
       ["?touch=1", ["„touch=1“ geht nicht: touch steht ohne Wert"]],
       ["?clock=24:00:00", ["clock erwartet eine Uhrzeit von 00:00:00 bis 23:59:59"]],
       ["?level=9", ["„level=9“ gibt es nicht; die Adresse kennt clock, speed, mute und touch."]],
+      ["?speed=2&speed=3", ["„speed“ steht mehr als einmal in der Adresse."]],
       ["?mute&level&speed=x", ["„level“ gibt es nicht", "„speed=x“ geht nicht"]],
     ];
     for (const [query, sentences] of kBad) {
@@ -639,6 +640,7 @@ describe("the page around the program", () => {
       for (const sentence of sentences) assert.ok(message.includes(sentence), `${query}: ${message}`);
       const loaded = await page.evaluate(() => document.querySelector('script[src^="hanoi."]'));
       assert.equal(loaded, null, `${query}: the program was loaded`);
+      assert.equal(await page.evaluate(() => window.webShell.running()), false, `${query}: it runs`);
       assertNoFaults(faults);
       if (query !== kBad.at(-1)[0]) {
         await page.close();
