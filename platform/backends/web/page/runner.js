@@ -2,14 +2,13 @@
 // pictures on the canvas and holds the keys the program has not taken yet. It comes first in
 // each program's script (emcc --pre-js), which it sets up before the program's own code runs.
 //
-// Served over http(s) the script runs in a worker of its own, which the page starts first of
-// all, named with the page's query, and draws on the canvas the page hands over
+// Served over http(s) the script runs in a worker of its own, named with the page's query
+// (which the page has checked), and draws on the canvas the page hands over
 // (transferControlToOffscreen): the page's own thread stays free for the page, and a moving
 // snake costs it next to nothing. Opened from disk, where the browser starts no worker from a
 // file, the script runs on the page itself, which leaves the port, query and canvas in
-// `runnerOnPage`. Either way the runner talks to the page
-// (shell.js) by messages only, through a port, and the program reaches it as Module.shell
-// (platform/backends/web/page_bridge.cpp).
+// `runnerOnPage`. Either way the runner talks to the page (shell.js) by messages only, through
+// a port, and the program reaches it as Module.shell (platform/backends/web/page_bridge.cpp).
 //
 // Page -> runner: { canvas }, { wasm }, { key }, { hidden }, { blocks }, { ask, id, ms }.
 // Runner -> page: { what: "started" | "shown" | "canvas" | "texts" | "console" | "scrollback" |

@@ -520,13 +520,12 @@
 
   const problems = addressProblems();
   if (problems.length > 0) {
-    if (window.programWorker) window.programWorker.terminate();
     showAddressProblems(problems);
     return;
   }
 
   // Served over http(s), the program's script (the runner first, runner.js) runs in a worker
-  // of its own, which the page's head started (programWorker), and gets the canvas; opened
+  // of its own, named with the page's query, and gets the canvas; opened
   // from disk, where the browser starts no worker from a file (or where a browser cannot hand
   // a canvas to a worker), it runs here, and the wasm comes inside a script of its own. A
   // served page fetches the wasm from here on and compiles it as it arrives (as a whole where
@@ -538,8 +537,8 @@
     document.body.append(script);
   }
   const served = location.protocol !== "file:";
-  if (window.programWorker) {
-    runner = window.programWorker;
+  if (served && window.OffscreenCanvas && "transferControlToOffscreen" in canvas) {
+    runner = new Worker(program + ".js", { name: location.search });
     runner.addEventListener("error", () =>
       fromRunner.printErr({ text: "Das Programm ließ sich nicht laden. Bitte die Seite neu laden." }),
     );

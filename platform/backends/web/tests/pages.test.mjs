@@ -531,11 +531,14 @@ describe("the page around the program", () => {
   }
 
   test("the beeps queue one after another like the desktop's, at most 1 s of them", async () => {
-    const beeps = runHeadless("snake", "enter up").log.split("\n").filter((l) => l === "beep");
+    // The food's place follows the clock: a fixed one keeps it off the way up.
+    const beeps = runHeadless("snake", "enter up", ["--clock", "10:07:00"])
+      .log.split("\n")
+      .filter((l) => l === "beep");
     assert.equal(beeps.length, 7);
     const page = await browser.newPage();
     await page.addInitScript(recordTones);
-    await page.goto(`${server.url}snake.html`);
+    await page.goto(`${server.url}snake.html?clock=10:07:00`);
     await page.waitForFunction(() => window.webShell && window.webShell.running());
     await settle(page);
     // Straight up into the frame.
@@ -641,6 +644,7 @@ describe("the page around the program", () => {
       const loaded = await page.evaluate(() => document.querySelector('script[src^="hanoi."]'));
       assert.equal(loaded, null, `${query}: the program was loaded`);
       assert.equal(await page.evaluate(() => window.webShell.running()), false, `${query}: it runs`);
+      assert.equal(page.workers().length, 0, `${query}: the program's worker was started`);
       assertNoFaults(faults);
       if (query !== kBad.at(-1)[0]) {
         await page.close();
