@@ -177,8 +177,16 @@ class XvfbWindowTest : public ::testing::Test {
     for (const Typed& c : cases) {
       SCOPED_TRACE(c.keys);
       ASSERT_TRUE(press(w, c.keys));
+      std::string answer = probe.readLine();
+      // xdotool types a key that the keyboard map lacks (ä, ß) by mapping it to a spare key
+      // for a moment; on a busy machine the window may read the press after the map is back,
+      // when it is no key at all. Nothing came in all that time: it is pressed once more.
+      if (answer == "<none>") {
+        ASSERT_TRUE(press(w, c.keys));
+        answer = probe.readLine();
+      }
       // Stop at the first miss: later lines would be answers to earlier keys.
-      ASSERT_EQ(probe.readLine(), c.code);
+      ASSERT_EQ(answer, c.code);
     }
     EXPECT_EQ(probe.errors(), "");
   }
