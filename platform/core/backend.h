@@ -21,6 +21,9 @@ enum class WindowEvent {
   kLost,    // the display went away (its server ended); the window is gone with it
 };
 
+// A display frame at 60 Hz.
+inline constexpr std::int64_t kDisplayFrameNs = 16'666'667;
+
 class WindowBackend {
  public:
   virtual ~WindowBackend() = default;
@@ -35,7 +38,7 @@ class WindowBackend {
   // 2 ms, as frames come a little early at times. A window whose program the browser wakes at
   // each display frame anyway (the web page's) takes half a frame, so that a frame that came
   // late does not make the next one go without its picture.
-  virtual std::int64_t presentGapNs() const { return 16'666'667 - 2'000'000; }
+  virtual std::int64_t presentGapNs() const { return kDisplayFrameNs - 2'000'000; }
   // The characters that stand on the picture just presented, when they changed since the last
   // call: a window that can offer them as text (the web page, for screen readers) does so.
   // Called right after present(), at most once per presentation.

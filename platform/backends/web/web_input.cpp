@@ -5,12 +5,11 @@
 
 #include "platform/backends/web/page_bridge.h"
 #include "platform/backends/web/web_keys.h"
+#include "platform/core/backend.h"
 #include "platform/os/os.h"
 
 namespace platform::web {
 namespace {
-
-constexpr std::int64_t kFrameNs = 16'666'667;
 
 // When the page last had the browser's attention between two of our steps.
 std::int64_t pageRanNs = 0;
@@ -39,7 +38,7 @@ void takeKeys(KeyQueue& keys, int timeoutMs) {
   const std::int64_t now = os::monotonicNs();
   if (timeoutMs != 0 && !moved) {
     page::waitForNews();
-  } else if (now - pageRanNs >= kFrameNs) {
+  } else if (now - pageRanNs >= kDisplayFrameNs) {
     page::giveBack();
   } else {
     return;

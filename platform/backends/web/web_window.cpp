@@ -39,7 +39,7 @@ class WebWindow final : public WindowBackend {
   void beep() override { web::page::beep(); }
   // The page is the window: it is away while hidden (another tab, a minimised browser).
   bool away() const override { return web::page::hidden(); }
-  std::int64_t presentGapNs() const override { return 16'666'667 / 2; }
+  std::int64_t presentGapNs() const override { return kDisplayFrameNs / 2; }
   void showHeld(bool held) override;
   // The page offers the keys of a typed line (digits, comma, Backspace, Enter) meanwhile.
   void setLineInput(bool on) override { web::page::setLineInput(on); }

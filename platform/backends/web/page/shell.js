@@ -525,11 +525,11 @@
   }
 
   // Served over http(s), the program's script (the runner first, runner.js) runs in a worker
-  // of its own, named with the page's query, and gets the canvas; opened
-  // from disk, where the browser starts no worker from a file (or where a browser cannot hand
-  // a canvas to a worker), it runs here, and the wasm comes inside a script of its own. A
-  // served page fetches the wasm from here on and compiles it as it arrives (as a whole where
-  // the server gives it another type than application/wasm), while the program's script loads.
+  // of its own, named with the page's query, and gets the canvas; opened from disk, where the
+  // browser starts no worker from a file (or where a browser cannot hand a canvas to a
+  // worker), it runs here, and the wasm comes inside a script of its own. A served page
+  // fetches the wasm from here on and compiles it as it arrives (as a whole where the server
+  // gives it another type than application/wasm), while the program's script loads.
   function load(src, then) {
     const script = document.createElement("script");
     script.src = src;
@@ -554,8 +554,7 @@
   }
   if (document.hidden) runner.postMessage({ hidden: true });
   if (served) {
-    const wasm = fetch(program + ".wasm");
-    wasm
+    fetch(program + ".wasm")
       .then((response) =>
         WebAssembly.compileStreaming(response.clone()).catch(() =>
           response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)),
