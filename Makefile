@@ -74,13 +74,14 @@ snake hanoi strahlbild: build
 	@if [ -x $(BUILD)/$@/$@ ]; then $(BUILD)/$@/$@ $(ARGS); \
 	else echo "$@ is not built yet: the program does not exist in this version."; exit 1; fi
 
-# The release run includes the browser tests of the web edition (label web), which a build
-# without the web edition skips: here they must run; and the Windows edition's tests under Wine
-# (label windows). The Windows build runs the core's unit tests there.
+# The release run includes the browser tests of the web edition (label web) and the Windows
+# edition's tests under Wine (label windows), which a build without those editions skips: here
+# every test must run (REQUIRE_ALL_TESTS), and one that cannot fails with its reason. The Windows
+# build runs the core's unit tests there.
 test: build build-asan build-fuzz web windows-installer
-	ctest --test-dir $(WIN_BUILD) --output-on-failure
-	WEB_TESTS_REQUIRED=1 ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
+	REQUIRE_ALL_TESTS=1 ctest --test-dir $(WIN_BUILD) --output-on-failure
+	REQUIRE_ALL_TESTS=1 ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	REQUIRE_ALL_TESTS=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS)
 
 # The Debian package, in $(BUILD)/.

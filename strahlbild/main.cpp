@@ -5,7 +5,7 @@
 namespace {
 
 constexpr platform::ProgramHelp kHelp = {
-    "strahlbild – ein Elektronenstrahl in der Röhre, vom Kondensator abgelenkt.",
+    "strahlbild – Ablenkung eines Elektronenstrahls in der Kathodenstrahlröhre.",
     "  Enter                  weiter zur Einstellungsseite; dort: Eingabe bestätigen\n"
     "  Cursor rechts / links  Beschleunigungsspannung in Stufen höher / niedriger\n"
     "  Bild auf / Bild ab     Beschleunigungsspannung ±100 kV\n"

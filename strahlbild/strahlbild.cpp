@@ -75,7 +75,9 @@ constexpr Zeichenreihe<N> reihe(const char (&)[N], char c) {
   return r;
 }
 
-constexpr char titel[] = "Ablenkung eines Elektronenstrahls in der Strahlbild";
+constexpr char titel[] =
+    "Ablenkung eines Elektronenstrahls in der Kathodenstrahlr\xF6"
+    "hre";
 // One macron under each character of the title.
 constexpr auto ueberstrich = reihe(titel, '\xAF');
 
@@ -264,7 +266,9 @@ void ProgMain() {
     ColorPlane_WriteStr(
         "Dieses Programm kan ihnen den Verlauf eines Elektronenstrahls innerhalb einer");
     ColorPlane_WriteLn();
-    ColorPlane_WriteStr("Strahlbild graphisch darstellen.");
+    ColorPlane_WriteStr(
+        "Kathodenstrahlr\xF6"
+        "hre graphisch darstellen.");
     ColorPlane_WriteLn();
     ColorPlane_WriteLn();
     ColorPlane_WriteStr(

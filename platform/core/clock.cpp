@@ -21,8 +21,12 @@ void PacingClock::reset(bool paced, double speed, Hook beforeSleep) {
   stepNs_ = 1000.0 / speed;
   virtualNs_ = 0;
   nextSyncNs_ = kSyncNs;
-  originNs_ = os::monotonicNs();
+  originNs_ = startNs_ = os::monotonicNs();
   beforeSleep_ = beforeSleep;
+}
+
+std::int64_t PacingClock::elapsedNs() const {
+  return paced_ ? os::monotonicNs() - startNs_ : virtualNs();
 }
 
 void PacingClock::advance(std::int64_t ns) {

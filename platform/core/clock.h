@@ -29,6 +29,10 @@ class PacingClock {
   // Brings virtual time up to real time after the program waited for input.
   void catchUp();
 
+  // The time since reset as the program's clock shows it: real time when paced (a pause cut
+  // short by a stop, or a held window, is not counted as worked through), else virtual time.
+  std::int64_t elapsedNs() const;
+
   // Held at about 127 years, so that a tiny --speed cannot carry it past 64 bits.
   std::int64_t virtualNs() const {
     return static_cast<std::int64_t>(virtualNs_ < kMaxNs ? virtualNs_ : kMaxNs);
@@ -42,7 +46,8 @@ class PacingClock {
   double stepNs_ = 1000.0;
   double virtualNs_ = 0;
   double nextSyncNs_ = 1e6;
-  std::int64_t originNs_ = 0;
+  std::int64_t originNs_ = 0;  // real time that virtual time 0 stands for
+  std::int64_t startNs_ = 0;   // real time at reset
   Hook beforeSleep_ = nullptr;
 };
 

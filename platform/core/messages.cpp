@@ -48,8 +48,6 @@ void appendEscaped(std::string_view text, std::string& out) {
       char code[12];
       std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(*u));
       out += code;
-    } else if (*u == '\\') {
-      out += "\\\\";
     } else {
       out.append(before.substr(0, taken));
     }

@@ -258,9 +258,19 @@ void windowClosedByUser() {
   rt.keys.push(key::kEsc);
 }
 
+namespace {
+
+// A log written to standard output follows the console's text so far, in the order of events.
+void beforeLogLine(Runtime& rt) {
+  if (rt.textLog == stdout && rt.consoleStarted) console().flush();
+}
+
+}  // namespace
+
 void logEvent(const char* event) {
   Runtime& rt = runtime();
   if (!rt.textLog) return;
+  beforeLogLine(rt);
   std::fprintf(rt.textLog, "%s\n", event);
   noteLogError();
 }
@@ -268,6 +278,7 @@ void logEvent(const char* event) {
 void logText(int x, int y, const char* text, std::size_t n) {
   Runtime& rt = runtime();
   if (!rt.textLog) return;
+  beforeLogLine(rt);
   std::fprintf(rt.textLog, "text\t%d\t%d\t", x, y);
   Utf8Writer<256> utf8;
   auto toLog = [&rt](const char* bytes, std::size_t length) {

@@ -6,8 +6,7 @@ using platform::runtime;
 
 void Utils_GetTime(std::int16_t& sec, std::int16_t& min, std::int16_t& hour) {
   platform::Runtime& rt = runtime();
-  rt.clock.catchUp();  // after a wait for a key, real time has gone on
-  long long seconds = rt.clockBaseSeconds + rt.clock.virtualNs() / 1'000'000'000;
+  long long seconds = rt.clockBaseSeconds + rt.clock.elapsedNs() / 1'000'000'000;
   seconds %= 86400;
   hour = static_cast<std::int16_t>(seconds / 3600);
   min = static_cast<std::int16_t>(seconds / 60 % 60);

@@ -144,11 +144,14 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
     // Line by line: a run ended by a signal puts the log in place with every event up to then.
     // Windows' C library has no line buffering (it buffers _IOLBF fully, and refuses a size
     // of 0), so there each event goes out as it is written.
+    // A log that shares standard output or error keeps the stream's buffering.
+    if (rt.textLog != stdout && rt.textLog != stderr) {
 #ifdef _WIN32
-    std::setvbuf(rt.textLog, nullptr, _IONBF, 0);
+      std::setvbuf(rt.textLog, nullptr, _IONBF, 0);
 #else
-    std::setvbuf(rt.textLog, nullptr, _IOLBF, 0);
+      std::setvbuf(rt.textLog, nullptr, _IOLBF, 0);
 #endif
+    }
   }
   if (o.headless()) rt.script.emplace(std::move(rt.options.script));
   rt.clockBaseSeconds = o.clockSeconds ? *o.clockSeconds : platform::os::secondsSinceMidnight();

@@ -28,16 +28,16 @@ std::vector<std::string> hinweise() {
 
 std::string ueberstrich() {
   std::string s;
-  for (int i = 0; i < 51; ++i) s += "\u00AF";
+  for (int i = 0; i < 60; ++i) s += "\u00AF";
   return s;
 }
 
 void erwarteTitelseite() {
-  EXPECT_EQ(letzteZeile(650), "Ablenkung eines Elektronenstrahls in der Strahlbild");
+  EXPECT_EQ(letzteZeile(650), "Ablenkung eines Elektronenstrahls in der Kathodenstrahlr\u00F6hre");
   EXPECT_EQ(letzteZeile(630), ueberstrich());
   EXPECT_EQ(letzteZeile(590),
             "Dieses Programm kan ihnen den Verlauf eines Elektronenstrahls innerhalb einer");
-  EXPECT_EQ(letzteZeile(570), "Strahlbild graphisch darstellen.");
+  EXPECT_EQ(letzteZeile(570), "Kathodenstrahlr\u00F6hre graphisch darstellen.");
   EXPECT_EQ(letzteZeile(530), "Dr\u00FCcken Sie [Enter], um den Versuch zu starten oder ");
   EXPECT_EQ(letzteZeile(510), "[Esc] um das Programm zu beenden.");
 }

@@ -222,6 +222,20 @@ TEST(UtilsGetTime, StaysATimeOfDayAfterCenturiesOfSlowPacing) {
       << hour << ":" << min << ":" << sec;
 }
 
+// A pause that a stop (Esc) cuts short is worked through without sleeps: the time of day must
+// not count the rest of it. hanoi's pause 100 is 10 s of square roots; the Esc comes after a
+// few tenths of a second of real pacing.
+TEST(UtilsGetTime, APausedRunShowsTheRealTimeAfterAStopCutItsPauseShort) {
+  ASSERT_TRUE(platform::testing::startHeadless({"--realtime", "--clock", "00:00:00"}));
+  for (int i = 0; i < 300'000; ++i) Float_Sqrt(2.0f);
+  platform::runtime().keys.push(platform::key::kEsc);
+  for (int i = 0; i < 10'000'000; ++i) Float_Sqrt(2.0f);
+  std::int16_t sec = -1, min = -1, hour = -1;
+  Utils_GetTime(sec, min, hour);
+  EXPECT_EQ(hour * 60 + min, 0);
+  EXPECT_LE(sec, 2) << "the whole pause was counted";
+}
+
 TEST(UtilsGetTime, WithoutClockOptionTheLocalTimeOfDay) {
   ASSERT_TRUE(platform::testing::startHeadless({}));
   std::int16_t sec = -1, min = -1, hour = -1;

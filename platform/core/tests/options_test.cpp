@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/core/messages.h"
+
 namespace {
 
 TEST(Options, SpeedTakesFrom0001To1000000BothIncludedAndRefusesTheRestNamingTheRange) {
@@ -43,6 +45,26 @@ TEST(Options, SpeedTakesFrom0001To1000000BothIncludedAndRefusesTheRestNamingTheR
                     std::string(c.value) + "\u201C.")
           << c.value;
     }
+  }
+}
+
+// A value in a message: as typed, in German quotes; only what would break the line or the
+// terminal is written as an escape.
+TEST(Messages, ShowInputAsTypedWithControlCharactersEscaped) {
+  struct Case {
+    const char* input;
+    const char* shown;
+  };
+  for (const Case& c : {
+           Case{"C:\\fehlt\\x.txt", "C:\\fehlt\\x.txt"},
+           Case{"ordner\\datei", "ordner\\datei"},
+           Case{"a\nb\tc", "a\\nb\\tc"},
+           Case{"\x1B[2J", "\\e[2J"},
+           Case{"\x85", "\\x85"},
+           Case{"\xC2\x85", "\\u0085"},
+           Case{"Gr\xC3\xBC\xC3\x9F", "Gr\xC3\xBC\xC3\x9F"},
+       }) {
+    EXPECT_EQ(platform::shown(c.input), std::string("\u201E") + c.shown + "\u201C") << c.input;
   }
 }
 

@@ -286,8 +286,6 @@ TEST(StartUp, OutputsThatCannotBeWrittenAreReportedInGermanWithTheirReason) {
   };
   TempDir dir;
   const std::string readOnly = folderWithoutWriting(dir);
-  // Root is told of a screenshot folder that takes no file only when the picture is written.
-  const int shotInReadOnly = ::geteuid() == 0 ? 1 : 2;
   for (const Case& c : {
            Case{"text log on a full device",
                 {"--text-log", "/dev/full"},
@@ -307,8 +305,8 @@ TEST(StartUp, OutputsThatCannotBeWrittenAreReportedInGermanWithTheirReason) {
            Case{"screenshot in a read-only folder",
                 {"--screenshot", readOnly + "/x.png"},
                 "",
-                shotInReadOnly,
-                {"x.png", "schreiben"}},
+                2,
+                {"--screenshot", "x.png", "kann nicht geschrieben werden"}},
            Case{"shot: on a full device",
                 {"--keys", "shot:/dev/full x"},
                 "",
@@ -388,6 +386,158 @@ TEST(StartUp, WrittenFilesReplaceTheOldOneWholeOrNotAtAll) {
     ::stat(old.c_str(), &found);
     EXPECT_EQ(found.st_mode & 0777, 0640u) << c.what;
     EXPECT_EQ(namesIn(dir.file("")), (std::vector<std::string>{"link", "old"})) << c.what;
+  }
+}
+
+// A log or picture whose file is the program's own standard output or error goes through that
+// open stream, after what the file held and what the console wrote before it: never over them.
+TEST(StartUp, ALogOrPictureIntoTheProgramsOwnOutputKeepsAllInOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // "@" stands for the file
+    std::string redirect;           // "@" too
+    std::string expected;           // "<PNG>" stands for a whole picture
+  };
+  const std::string kOld = "ALTE ZEILE\n", kLog = "open\ntext\t100\t300\tGr\u00FC\u00DFe\n";
+  for (const Case& c : {
+           Case{"/dev/stdout, appended",
+                {"--text-log", "/dev/stdout"},
+                ">>@",
+                kOld + "ProgMain\n" + kLog + "x"},
+           Case{"/dev/stdout", {"--text-log", "/dev/stdout"}, ">@", "ProgMain\n" + kLog + "x"},
+           Case{"/dev/fd/1, appended",
+                {"--text-log", "/dev/fd/1"},
+                ">>@",
+                kOld + "ProgMain\n" + kLog + "x"},
+           Case{"the file itself", {"--text-log", "@"}, ">@", "ProgMain\n" + kLog + "x"},
+           Case{"the file itself, appended",
+                {"--text-log", "@"},
+                ">>@",
+                kOld + "ProgMain\n" + kLog + "x"},
+           Case{"/dev/stderr, appended",
+                {"--text-log", "/dev/stderr"},
+                ">/dev/null 2>>@",
+                kOld + kLog},
+           Case{"screenshot", {"--screenshot", "/dev/stdout"}, ">>@", kOld + "ProgMain\nx<PNG>"},
+           Case{"shot:", {"--keys", "shot:/dev/stdout x"}, ">>@", kOld + "ProgMain\n<PNG>x"},
+       }) {
+    TempDir dir;
+    const std::string file = dir.file("out.txt");
+    std::ofstream(file, std::ios::binary) << kOld;
+    auto named = [&file](std::string s) {
+      if (const auto at = s.find('@'); at != std::string::npos) s.replace(at, 1, file);
+      return s;
+    };
+    std::string command = std::string(STARTUP_PROBE) + " --headless";
+    if (c.args[0] != "--keys") command += " --keys x";
+    for (const std::string& a : c.args) command += " " + quoted(named(a));
+    command += " </dev/null " + named(c.redirect);
+    if (c.redirect.find("2>") == std::string::npos) command += " 2>" + dir.file("err");
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << c.what << ": " << readFile(file);
+
+    const std::string written = readFile(file);
+    const std::string::size_type png = c.expected.find("<PNG>");
+    if (png == std::string::npos) {
+      EXPECT_EQ(written, c.expected) << c.what;
+      continue;
+    }
+    const std::string before = c.expected.substr(0, png), after = c.expected.substr(png + 5);
+    const std::string kEnd = "IEND\xAE\x42\x60\x82";
+    ASSERT_GT(written.size(), before.size() + after.size() + 1000) << c.what;
+    EXPECT_EQ(written.substr(0, before.size()), before) << c.what;
+    EXPECT_EQ(written.substr(written.size() - after.size()), after) << c.what;
+    EXPECT_EQ(written.substr(before.size(), 4), "\x89PNG") << c.what;
+    EXPECT_EQ(written.substr(written.size() - after.size() - kEnd.size(), kEnd.size()), kEnd)
+        << c.what;
+  }
+}
+
+// A file that a rename would change (another user's, one with a second link, one in a folder
+// the writer may not add files to) is written in place at the end, as `echo ... >file` would
+// write it: its owner, links and permissions stay. As root, "another user" is nobody (65534);
+// a user without root can only play the cases of their own files.
+TEST(StartUp, AFileThatARenameWouldChangeIsWrittenInPlace) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = ::geteuid() == 0;
+  const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  struct Case {
+    const char* what;
+    bool needsRoot;
+    std::string runAs;  // a prefix of the command
+    // Makes the folder and the file "f" in dir; the file holds the old text.
+    void (*lay)(const TempDir& dir);
+    std::string option;
+  };
+  auto file = [](const TempDir& dir) { return dir.file("zu/f"); };
+  for (const Case& c : {
+           Case{"a writable file in a folder that takes no new file", false, root ? asNobody : "",
+                [](const TempDir& dir) {
+                  std::filesystem::create_directory(dir.file("zu"));
+                  std::ofstream(dir.file("zu/f")) << "ALT\n";
+                  ::chmod(dir.file("zu/f").c_str(), 0666);
+                  ::chmod(dir.file("zu").c_str(), 0555);
+                },
+                "--text-log"},
+           Case{"the same, a screenshot", false, root ? asNobody : "",
+                [](const TempDir& dir) {
+                  std::filesystem::create_directory(dir.file("zu"));
+                  std::ofstream(dir.file("zu/f")) << "ALT\n";
+                  ::chmod(dir.file("zu/f").c_str(), 0666);
+                  ::chmod(dir.file("zu").c_str(), 0555);
+                },
+                "--screenshot"},
+           Case{"root's writable file in a sticky folder for all", true, asNobody,
+                [](const TempDir& dir) {
+                  std::filesystem::create_directory(dir.file("zu"));
+                  ::chmod(dir.file("zu").c_str(), 01777);
+                  std::ofstream(dir.file("zu/f")) << "ALT\n";
+                  ::chmod(dir.file("zu/f").c_str(), 0666);
+                },
+                "--text-log"},
+           Case{"root writes a user's file", true, "",
+                [](const TempDir& dir) {
+                  std::filesystem::create_directory(dir.file("zu"));
+                  std::ofstream(dir.file("zu/f")) << "ALT\n";
+                  ::chmod(dir.file("zu/f").c_str(), 0640);
+                  if (::chown(dir.file("zu").c_str(), kNobody, kNobody) != 0 ||
+                      ::chown(dir.file("zu/f").c_str(), kNobody, kNobody) != 0)
+                    ADD_FAILURE() << "chown";
+                },
+                "--text-log"},
+           Case{"a file with a second link", false, "",
+                [](const TempDir& dir) {
+                  std::filesystem::create_directory(dir.file("zu"));
+                  std::ofstream(dir.file("zu/f")) << "ALT\n";
+                  ::link(dir.file("zu/f").c_str(), dir.file("zu/g").c_str());
+                },
+                "--text-log"},
+       }) {
+    if (c.needsRoot && !root) continue;
+    TempDir dir;
+    ::chmod(dir.file("").c_str(), 0755);
+    c.lay(dir);
+    struct stat before {};
+    ::stat(file(dir).c_str(), &before);
+    const std::string command = c.runAs + STARTUP_PROBE + " --headless --keys x " + c.option + " " +
+                                quoted(file(dir)) + " </dev/null >/dev/null 2>" + dir.file("err");
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
+        << c.what << ": " << readFile(dir.file("err"));
+
+    const std::string written = readFile(file(dir));
+    if (c.option == "--screenshot") {
+      EXPECT_EQ(written.substr(0, 4), "\x89PNG") << c.what;
+    } else {
+      EXPECT_EQ(written, "open\ntext\t100\t300\tGr\u00FC\u00DFe\n") << c.what;
+    }
+    struct stat after {};
+    ::stat(file(dir).c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": the same file";
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.what;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+    EXPECT_EQ(after.st_nlink, before.st_nlink) << c.what;
+    EXPECT_EQ(namesIn(dir.file("zu")).size(), before.st_nlink) << c.what << ": nothing left over";
   }
 }
 

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cassert>
 #include <climits>
 
 #include "platform/os/end_of_run.h"
+#include "platform/os/file_system.h"
 #include "platform/os/os.h"
 
 #ifdef __EMSCRIPTEN__
@@ -51,40 +51,6 @@ std::int64_t nanoseconds(const timespec& ts) {
   return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
 }
 
-std::string folderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-// Where a rename puts the file written for `path`: `path` with the links of its last part
-// followed (a relative link from its own folder), so that the file a link points to is replaced
-// and the link stays. Empty for an open file of the process reached through /proc (/dev/stdout
-// is a link to /proc/self/fd/1): that is no name in a folder, and is written directly.
-std::string renameTarget(std::string path) {
-  for (int links = 0; links < 40; ++links) {
-    if (path.rfind("/proc/", 0) == 0) return {};
-    char to[PATH_MAX];
-    const ssize_t n = readlink(path.c_str(), to, sizeof to);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to) break;  // not a link
-    std::string next(to, static_cast<std::size_t>(n));
-    const std::string::size_type slash = path.rfind('/');
-    if (next[0] != '/' && slash != std::string::npos) next.insert(0, path, 0, slash + 1);
-    path = std::move(next);
-  }
-  return path;
-}
-
-// The permission bits a new file gets; umask() is read only by setting it.
-mode_t newFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-int lastError() {
-  return errno != 0 ? errno : EIO;
-}
-
 // ---- Signals that end the process ----
 
 constexpr std::array kEndSignals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
@@ -112,21 +78,6 @@ void takeEndSignals() {
     if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_DFL)
       sigaction(sig, &ours, nullptr);
   }
-}
-
-// ---- Files written whole ----
-
-PendingFiles<std::string> g_pending;
-using Pending = PendingFiles<std::string>::Slot;
-
-void finishOnSignal(int sig) {
-  g_pending.forEachUsed([sig](Pending& p, int use) {
-    if (use == Pending::kKeepOnSignal && sig != SIGXFSZ) {
-      rename(p.temp.c_str(), p.target.c_str());
-    } else {
-      unlink(p.temp.c_str());
-    }
-  });
 }
 
 }  // namespace
@@ -196,18 +147,6 @@ std::string standardOutputName() {
   return std::string(path, static_cast<std::size_t>(n));
 }
 
-int writeProblem(const std::string& path) {
-  if (path.empty()) return ENOENT;
-  struct stat found {};
-  const bool exists = stat(path.c_str(), &found) == 0;
-  if (!exists && errno != ENOENT) return errno;
-  if (exists && S_ISDIR(found.st_mode)) return EISDIR;
-  if (exists && access(path.c_str(), W_OK) != 0) return errno;
-  const std::string target = renameTarget(path);
-  if (target.empty() || (exists && !S_ISREG(found.st_mode))) return 0;  // written directly
-  return access(folderOf(target).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
-}
-
 int readRegularFile(const std::string& path, std::size_t limit, std::string& text) {
   text.clear();
   // Not blocking: a FIFO or a terminal is refused below, never waited for.
@@ -243,74 +182,143 @@ int readRegularFile(const std::string& path, std::size_t limit, std::string& tex
   return 0;
 }
 
-std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
-  struct stat found {};
-  const bool exists = stat(path.c_str(), &found) == 0;
-  const int lookError = exists ? 0 : errno;
-  const std::string target = renameTarget(path);
-  // A device, a FIFO, an open file of the process: written in place. So is a folder or a path
-  // that cannot be looked at, whose open then says why not.
-  if (target.empty() || (exists ? !S_ISREG(found.st_mode) : lookError != ENOENT))
-    return std::fopen(path.c_str(), "wb");
-  // No file is replaced that could not be written in place.
-  if (exists && access(path.c_str(), W_OK) != 0) return nullptr;
-  Pending* slot = g_pending.free();
-  assert(slot && "a few files at a time");
-  if (!slot) {
-    errno = EMFILE;
-    return nullptr;
-  }
-  static const bool signalsTaken = (atEndSignal(finishOnSignal), true);
-  (void)signalsTaken;
-
-  // Hidden beside the target; the name cut so that the temporary one is never too long.
-  const std::string::size_type slash = target.rfind('/');
-  const std::string::size_type nameAt = slash == std::string::npos ? 0 : slash + 1;
-  slot->temp = target.substr(0, nameAt) + "." + target.substr(nameAt, 200) + ".XXXXXX";
-  slot->target = target;
-  const int fd = mkostemp(slot->temp.data(), O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  slot->use.store(onSignal == OnSignal::kKeep ? Pending::kKeepOnSignal : Pending::kRemoveOnSignal,
-                  std::memory_order_release);
-  const mode_t mode = exists ? found.st_mode & 0777 : newFileMode();
-  std::FILE* stream = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
-  if (!stream) {
-    const int error = errno;
-    close(fd);
-    unlink(slot->temp.c_str());
-    g_pending.release(*slot);
-    errno = error;
-    return nullptr;
-  }
-  slot->stream = stream;
-  return stream;
-}
-
-int commitWrite(std::FILE* stream) {
-  Pending* slot = g_pending.of(stream);
-  int error = std::fflush(stream) != 0 ? lastError() : std::ferror(stream) ? EIO : 0;
-  // On the disk before the rename: after a crash of the machine the file is the old or the new.
-  if (error == 0 && slot && fsync(fileno(stream)) != 0) error = lastError();
-  if (std::fclose(stream) != 0 && error == 0) error = lastError();
-  if (slot) {
-    if (error == 0 && rename(slot->temp.c_str(), slot->target.c_str()) != 0) error = lastError();
-    if (error != 0) unlink(slot->temp.c_str());
-    g_pending.release(*slot);
-  }
-  return error;
-}
-
-void abandonWrite(std::FILE* stream) {
-  Pending* slot = g_pending.of(stream);
-  std::fclose(stream);
-  if (slot) {
-    unlink(slot->temp.c_str());
-    g_pending.release(*slot);
-  }
-}
-
 void atEndSignal(void (*cleanup)(int signal)) {
   if (g_cleanups.add(cleanup)) takeEndSignals();
 }
 
 }  // namespace platform::os
+
+// ---- The file calls of file_write.cpp ----
+
+namespace platform::os::files {
+namespace {
+
+// Where a rename puts the file written for `path`: `path` with the links of its last part
+// followed (a relative link from its own folder), so that the file a link points to is replaced
+// and the link stays. Empty for an open file of the process reached through /proc (/dev/fd/3 is
+// a link to /proc/self/fd/3): that is no name in a folder.
+std::string renameTarget(std::string path) {
+  for (int links = 0; links < 40; ++links) {
+    if (path.rfind("/proc/", 0) == 0) return {};
+    char to[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), to, sizeof to);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to) break;  // not a link
+    std::string next(to, static_cast<std::size_t>(n));
+    const std::string::size_type slash = path.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) next.insert(0, path, 0, slash + 1);
+    path = std::move(next);
+  }
+  return path;
+}
+
+// The permission bits a new file gets; umask() is read only by setting it.
+mode_t newFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A new file of no one else beside `target`, hidden, the name cut so that it is never too long:
+// its descriptor, or -1 with errno set.
+int makeBeside(const std::string& target, std::string& temp) {
+  const std::string::size_type slash = target.rfind('/');
+  const std::string::size_type nameAt = slash == std::string::npos ? 0 : slash + 1;
+  temp = target.substr(0, nameAt) + "." + target.substr(nameAt, 200) + ".XXXXXX";
+  return mkostemp(temp.data(), O_CLOEXEC);
+}
+
+}  // namespace
+
+Facts lookAt(const std::string& path) {
+  Facts facts;
+  facts.target = renameTarget(path);
+  struct stat found {};
+  if (stat(path.c_str(), &found) != 0) {
+    facts.kind = errno == ENOENT ? Facts::kMissing : Facts::kOther;
+    facts.error = errno == ENOENT ? 0 : errno;
+    return facts;
+  }
+  facts.kind = S_ISDIR(found.st_mode)   ? Facts::kFolder
+               : S_ISREG(found.st_mode) ? Facts::kRegular
+                                        : Facts::kOther;
+  facts.writable = access(path.c_str(), W_OK) == 0;
+  for (int fd : {1, 2}) {
+    struct stat stream {};
+    if (fstat(fd, &stream) == 0 && stream.st_dev == found.st_dev && stream.st_ino == found.st_ino) {
+      facts.standardStream = fd;
+      break;
+    }
+  }
+  facts.renameKeepsIt = S_ISREG(found.st_mode) && found.st_nlink == 1 &&
+                        found.st_uid == geteuid() && found.st_gid == getegid();
+  return facts;
+}
+
+// Tried, not asked: access() lets root write where the file system will not (/sys, /proc).
+int folderProblem(const std::string& target) {
+  std::string probe;
+  const int fd = makeBeside(target, probe);
+  if (fd < 0) return errno;
+  close(fd);
+  unlink(probe.c_str());
+  return 0;
+}
+
+std::FILE* createBeside(const Facts& facts, std::string& temp) {
+  const int fd = makeBeside(facts.target, temp);
+  if (fd < 0) return nullptr;
+  struct stat old {};
+  const bool exists = facts.kind == Facts::kRegular && stat(facts.target.c_str(), &old) == 0;
+  const mode_t mode = exists ? old.st_mode & 0777 : newFileMode();
+  std::FILE* stream = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
+  if (!stream) {
+    const int error = errno;
+    close(fd);
+    unlink(temp.c_str());
+    errno = error;
+  }
+  return stream;
+}
+
+std::FILE* createScratch() {
+  return std::tmpfile();
+}
+
+int syncToDisk(std::FILE* stream) {
+  return fsync(fileno(stream)) == 0 ? 0 : errno;
+}
+
+int replace(const std::string& temp, const std::string& target) {
+  return rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+void remove(const std::string& temp) {
+  unlink(temp.c_str());
+}
+
+int copyInPlace(std::FILE* scratch, const std::string& path) {
+  const int from = fileno(scratch);
+  const int to = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  if (to < 0) return errno;
+  char buffer[1 << 14];
+  int error = 0;
+  for (off_t at = 0; error == 0;) {
+    const ssize_t n = pread(from, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : 0;
+      break;
+    }
+    for (ssize_t done = 0; done < n && error == 0;) {
+      const ssize_t w = write(to, buffer + done, static_cast<std::size_t>(n - done));
+      if (w > 0) done += w;
+      if (w < 0 && errno != EINTR) error = errno;
+    }
+    at += n;
+  }
+  if (error == 0 && fsync(to) != 0 && errno != EINVAL) error = errno;
+  if (close(to) != 0 && error == 0) error = errno;
+  return error;
+}
+
+}  // namespace platform::os::files

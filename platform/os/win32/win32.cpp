@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/os/end_of_run.h"
+#include "platform/os/file_system.h"
 #include "platform/os/os.h"
 
 namespace platform::os {
@@ -108,79 +109,6 @@ void takeEndSignals() {
   SetConsoleCtrlHandler(onControlEvent, TRUE);
   const auto before = std::signal(SIGTERM, endBy);
   if (before != SIG_DFL && before != SIG_ERR) std::signal(SIGTERM, before);
-}
-
-// ---- Files written whole ----
-
-PendingFiles<std::wstring> g_pending;
-using Pending = PendingFiles<std::wstring>::Slot;
-
-// The temporary file is open with FILE_SHARE_DELETE, so it can be renamed or deleted while the
-// program's thread still writes it (a deleted one goes when the process ends).
-void finishOnSignal(int) {
-  g_pending.forEachUsed([](Pending& p, int use) {
-    if (use == Pending::kKeepOnSignal) {
-      MoveFileExW(p.temp.c_str(), p.target.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    } else {
-      DeleteFileW(p.temp.c_str());
-    }
-  });
-}
-
-// What is at a path that is to be written.
-struct Found {
-  enum Kind { kNothing, kRegular, kFolder, kOther } kind = kOther;
-  DWORD attributes = 0;
-  std::wstring finalPath;  // a regular file's own path, links followed
-  DWORD error = 0;         // why it could not be looked at
-};
-
-// kOther is also a path that cannot be looked at (CON, a missing folder): writing it directly
-// then says why not, or works.
-Found lookAt(const std::wstring& name) {
-  Found found;
-  const HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    found.error = GetLastError();
-    if (found.error == ERROR_FILE_NOT_FOUND) found.kind = Found::kNothing;
-    return found;
-  }
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info)) {
-    found.attributes = info.dwFileAttributes;
-    found.kind =
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Found::kFolder : Found::kRegular;
-    wchar_t path[MAX_PATH * 4];
-    const DWORD n = GetFinalPathNameByHandleW(file, path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
-    found.finalPath = n > 0 && n < MAX_PATH * 4 ? std::wstring(path, n) : name;
-  }
-  CloseHandle(file);
-  return found;
-}
-
-// A new file beside `target` that no one else has: its name, open for writing; nullptr with
-// errno set when none could be made.
-HANDLE createTemporary(const std::wstring& target, DWORD attributes, std::wstring& temp) {
-  static std::atomic<unsigned> counter{0};
-  const std::wstring::size_type cut = target.find_last_of(L"/\\:");
-  const std::wstring::size_type nameAt = cut == std::wstring::npos ? 0 : cut + 1;
-  // The name cut so that the temporary one is never too long for a folder entry.
-  const std::wstring prefix = target.substr(0, nameAt) + L"." + target.substr(nameAt, 200);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    wchar_t suffix[40];
-    std::swprintf(suffix, 40, L".%lx-%x.tmp", GetCurrentProcessId(), counter++);
-    temp = prefix + suffix;
-    const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    CREATE_NEW, attributes, nullptr);
-    if (file != INVALID_HANDLE_VALUE) return file;
-    if (GetLastError() != ERROR_FILE_EXISTS) break;
-  }
-  errno = errnoOf(GetLastError());
-  return nullptr;
 }
 
 HANDLE sleepTimer() {
@@ -298,29 +226,6 @@ std::string standardOutputName() {
   return narrow(path + skip, static_cast<int>(n) - skip);
 }
 
-int writeProblem(const std::string& path) {
-  if (path.empty()) return ENOENT;
-  const std::wstring name = wide(path);
-  const Found found = lookAt(name);
-  if (found.kind == Found::kFolder) return EISDIR;
-  if (found.kind == Found::kRegular) {
-    return (found.attributes & FILE_ATTRIBUTE_READONLY) ? EACCES : 0;
-  }
-  // A device is written directly; a missing folder or a file denied is reported now. What
-  // else cannot be looked at (CON) is left to the open.
-  if (found.kind == Found::kOther) {
-    const int problem = found.error != 0 ? errnoOf(found.error) : 0;
-    return problem == EIO ? 0 : problem;
-  }
-  // A new file: its folder must be there.
-  const std::wstring::size_type cut = name.find_last_of(L"/\\:");
-  const std::wstring folder = cut == std::wstring::npos ? L"." : name.substr(0, cut + 1);
-  const DWORD folderFound = GetFileAttributesW(folder.c_str());
-  if (folderFound == INVALID_FILE_ATTRIBUTES) return errnoOf(GetLastError());
-  if (!(folderFound & FILE_ATTRIBUTE_DIRECTORY)) return ENOTDIR;
-  return 0;
-}
-
 int readRegularFile(const std::string& path, std::size_t limit, std::string& text) {
   text.clear();
   const std::wstring name = wide(path);
@@ -360,40 +265,64 @@ int readRegularFile(const std::string& path, std::size_t limit, std::string& tex
   return 0;
 }
 
-// The temporary file takes the old one's hidden and system marks (the rename keeps its own); its
-// access rights are those of any new file in the folder.
-std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
-  const std::wstring name = wide(path);
-  const Found found = lookAt(name);
-  if (found.kind == Found::kFolder) {
-    errno = EISDIR;
-    return nullptr;
-  }
-  // A device (NUL, CON), a pipe, a path that cannot be looked at: written in place.
-  if (found.kind == Found::kOther) return _wfopen(name.c_str(), L"wb");
-  // No file is replaced that could not be written in place.
-  if (found.attributes & FILE_ATTRIBUTE_READONLY) {
-    errno = EACCES;
-    return nullptr;
-  }
-  Pending* slot = g_pending.free();
-  assert(slot && "a few files at a time");
-  if (!slot) {
-    errno = EMFILE;
-    return nullptr;
-  }
-  static const bool signalsTaken = (atEndSignal(finishOnSignal), true);
-  (void)signalsTaken;
+void atEndSignal(void (*cleanup)(int signal)) {
+  if (g_cleanups.add(cleanup)) takeEndSignals();
+}
 
-  slot->target = found.kind == Found::kRegular ? found.finalPath : name;
-  const DWORD kept = found.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  const HANDLE file =
-      createTemporary(slot->target, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, slot->temp);
-  if (file == nullptr) return nullptr;
-  slot->use.store(onSignal == OnSignal::kKeep ? Pending::kKeepOnSignal : Pending::kRemoveOnSignal,
-                  std::memory_order_release);
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
-  std::FILE* stream = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+}  // namespace platform::os
+
+// ---- The file calls of file_write.cpp ----
+//
+// A file open for writing here shares deletion, so that it can be renamed or deleted while the
+// program's thread still writes it (when a control event ends the run).
+
+namespace platform::os::files {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Which file an open handle is, on its volume; false for what is no file on a disk.
+bool fileIdOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info);
+}
+
+bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// A new file of no one else in `folder` (ending in a separator, or empty for the current one),
+// named after `name`: its handle, or INVALID_HANDLE_VALUE with errno set.
+HANDLE makeIn(const std::wstring& folder, const std::wstring& name, DWORD access, DWORD flags,
+              std::wstring& made) {
+  static std::atomic<unsigned> counter{0};
+  // The name cut so that the temporary one is never too long for a folder entry.
+  const std::wstring prefix = folder + L"." + name.substr(0, 200);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    wchar_t suffix[40];
+    std::swprintf(suffix, 40, L".%lx-%x.tmp", GetCurrentProcessId(), counter++);
+    made = prefix + suffix;
+    const HANDLE file =
+        CreateFileW(made.c_str(), access, kShareAll, nullptr, CREATE_NEW, flags, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    if (GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  errno = errnoOf(GetLastError());
+  return INVALID_HANDLE_VALUE;
+}
+
+HANDLE makeBeside(const std::string& target, DWORD access, DWORD flags, std::wstring& made) {
+  const std::wstring name = wide(target);
+  const std::wstring::size_type cut = name.find_last_of(L"/\\:");
+  const std::wstring::size_type nameAt = cut == std::wstring::npos ? 0 : cut + 1;
+  return makeIn(name.substr(0, nameAt), name.substr(nameAt), access, flags, made);
+}
+
+// A C stream on a handle; nullptr with errno set, and the handle closed, when none can be made.
+std::FILE* streamOn(HANDLE file, int openFlags, const char* mode) {
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), openFlags | _O_BINARY);
+  std::FILE* stream = fd >= 0 ? _fdopen(fd, mode) : nullptr;
   if (!stream) {
     const int error = lastError();
     if (fd >= 0) {
@@ -401,45 +330,141 @@ std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
     } else {
       CloseHandle(file);
     }
-    DeleteFileW(slot->temp.c_str());
-    g_pending.release(*slot);
     errno = error;
-    return nullptr;
   }
-  slot->stream = stream;
   return stream;
 }
 
-int commitWrite(std::FILE* stream) {
-  Pending* slot = g_pending.of(stream);
-  int error = std::fflush(stream) != 0 ? lastError() : std::ferror(stream) ? EIO : 0;
-  // On the disk before the rename: after a crash of the machine the file is the old or the new.
-  if (error == 0 && slot) {
-    const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    if (!FlushFileBuffers(file)) error = errnoOf(GetLastError());
+}  // namespace
+
+// A device, a pipe, what cannot be looked at (CON): kOther, written directly.
+Facts lookAt(const std::string& path) {
+  Facts facts;
+  const std::wstring name = wide(path);
+  const HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) {
+      facts.kind = Facts::kMissing;
+      facts.target = path;
+    } else {
+      facts.kind = Facts::kOther;
+      facts.error = errnoOf(error) == EIO ? 0 : errnoOf(error);
+      facts.writable = true;
+    }
+    return facts;
   }
-  if (std::fclose(stream) != 0 && error == 0) error = lastError();
-  if (slot) {
-    if (error == 0 && !MoveFileExW(slot->temp.c_str(), slot->target.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      error = errnoOf(GetLastError());
-    if (error != 0) DeleteFileW(slot->temp.c_str());
-    g_pending.release(*slot);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!fileIdOf(file, info)) {
+    facts.kind = Facts::kOther;
+    facts.writable = true;
+    CloseHandle(file);
+    return facts;
   }
-  return error;
+  facts.kind =
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Facts::kFolder : Facts::kRegular;
+  wchar_t finalPath[MAX_PATH * 4];
+  const DWORD n = GetFinalPathNameByHandleW(file, finalPath, MAX_PATH * 4, FILE_NAME_NORMALIZED);
+  facts.target = n > 0 && n < MAX_PATH * 4 ? narrow(finalPath, static_cast<int>(n)) : path;
+  CloseHandle(file);
+  for (DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    BY_HANDLE_FILE_INFORMATION open{};
+    if (fileIdOf(GetStdHandle(stream), open) && sameFile(open, info)) {
+      facts.standardStream = stream == STD_OUTPUT_HANDLE ? 1 : 2;
+      break;
+    }
+  }
+  if (facts.kind == Facts::kRegular && !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    // The file's access rights are known only by trying.
+    const HANDLE writing = CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    facts.writable = writing != INVALID_HANDLE_VALUE;
+    if (facts.writable) CloseHandle(writing);
+  }
+  facts.renameKeepsIt = facts.kind == Facts::kRegular && info.nNumberOfLinks == 1;
+  return facts;
 }
 
-void abandonWrite(std::FILE* stream) {
-  Pending* slot = g_pending.of(stream);
-  std::fclose(stream);
-  if (slot) {
-    DeleteFileW(slot->temp.c_str());
-    g_pending.release(*slot);
+// Tried, not asked: a folder's access rights are known only by trying.
+int folderProblem(const std::string& target) {
+  std::wstring probe;
+  const HANDLE file =
+      makeBeside(target, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, probe);
+  if (file == INVALID_HANDLE_VALUE) return errno;
+  CloseHandle(file);
+  return 0;
+}
+
+// The new file takes the old one's hidden and system marks (the rename keeps its own); its
+// access rights are those of any new file in the folder.
+std::FILE* createBeside(const Facts& facts, std::string& temp) {
+  const DWORD old = GetFileAttributesW(wide(facts.target).c_str());
+  const DWORD kept =
+      old == INVALID_FILE_ATTRIBUTES ? 0 : old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  std::wstring made;
+  const HANDLE file =
+      makeBeside(facts.target, GENERIC_WRITE, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, made);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  temp = narrow(made.c_str(), static_cast<int>(made.size()));
+  std::FILE* stream = streamOn(file, _O_WRONLY, "wb");
+  if (!stream) DeleteFileW(made.c_str());
+  return stream;
+}
+
+// In the user's folder for temporary files, gone when closed.
+std::FILE* createScratch() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+  std::wstring made;
+  const HANDLE file = makeIn(n > 0 && n <= MAX_PATH ? std::wstring(folder, n) : std::wstring(),
+                             L"scratch", GENERIC_READ | GENERIC_WRITE,
+                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, made);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  return streamOn(file, _O_RDWR, "w+b");
+}
+
+int syncToDisk(std::FILE* stream) {
+  const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  return FlushFileBuffers(file) ? 0 : errnoOf(GetLastError());
+}
+
+int replace(const std::string& temp, const std::string& target) {
+  return MoveFileExW(wide(temp).c_str(), wide(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : errnoOf(GetLastError());
+}
+
+void remove(const std::string& temp) {
+  DeleteFileW(wide(temp).c_str());
+}
+
+int copyInPlace(std::FILE* scratch, const std::string& path) {
+  const HANDLE from = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(scratch)));
+  const HANDLE to = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (to == INVALID_HANDLE_VALUE) return errnoOf(GetLastError());
+  static char buffer[1 << 14];
+  DWORD error = 0;
+  for (ULONGLONG at = 0; error == 0;) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD n = 0;
+    if (!ReadFile(from, buffer, sizeof buffer, &n, &where)) {
+      if (GetLastError() != ERROR_HANDLE_EOF) error = GetLastError();
+      break;
+    }
+    if (n == 0) break;
+    DWORD written = 0;
+    if (!WriteFile(to, buffer, n, &written, nullptr) || written != n)
+      error = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+    at += n;
   }
+  if (error == 0 && !FlushFileBuffers(to)) error = GetLastError();
+  CloseHandle(to);
+  return error == 0 ? 0 : errnoOf(error);
 }
 
-void atEndSignal(void (*cleanup)(int signal)) {
-  if (g_cleanups.add(cleanup)) takeEndSignals();
-}
-
-}  // namespace platform::os
+}  // namespace platform::os::files

@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Without the web edition (a packager's own build) the tests are skipped (CTest's skip code),
 # unless the caller asks for them (make test, which builds the web edition first).
 if [ ! -f "$site/index.html" ]; then
-  if [ -n "${WEB_TESTS_REQUIRED:-}" ]; then
+  if [ -n "${REQUIRE_ALL_TESTS:-}" ]; then
     echo "No web edition in $site: run 'make web' first." >&2
     exit 1
   fi
