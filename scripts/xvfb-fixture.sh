@@ -6,9 +6,10 @@
 #   xvfb-fixture.sh stop DIR    stops it and removes both files
 # A third argument sets the screen (default 1024x768x24).
 #
-# The window tests read DIR/xvfb.display and skip when it is missing. So when Xvfb is not
-# installed or will not start, `start` says why on stderr, writes no display file and still
-# succeeds: the tests that need it are skipped rather than failed.
+# The window tests read DIR/xvfb.display. When Xvfb is not installed or will not start, `start`
+# says why on stderr and writes no display file. Where every test must run (REQUIRE_ALL_TESTS=1:
+# make test, CI) it then fails, and so does every test that needs it; in any other build it
+# succeeds, and the tests that need it skip, saying why.
 set -uo pipefail
 
 command=${1:-}
@@ -33,17 +34,23 @@ stop() {
   rm -f "$display_file" "$pid_file"
 }
 
+# Says why there is no X server; fails where every test must run.
+no_server() {
+  echo "xvfb-fixture: $1" >&2
+  [ -z "${REQUIRE_ALL_TESTS:-}" ]
+}
+
 start() {
   stop
   if ! command -v Xvfb >/dev/null; then
-    echo "xvfb-fixture: Xvfb is not installed; the window tests will be skipped" >&2
-    return 0
+    no_server "Xvfb is not installed; the window tests cannot run"
+    return
   fi
   mkdir -p "$dir"
   # -displayfd: the server picks a free display number itself and writes it to the pipe once
   # it is ready for clients, so parallel test runs never race for the same number.
   fifo=$(mktemp -u "${TMPDIR:-/tmp}/xvfb-fixture.XXXXXX")
-  mkfifo "$fifo" || return 0
+  mkfifo "$fifo" || { no_server "no FIFO for Xvfb's display number"; return; }
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo" \
     </dev/null >"$dir/xvfb.log" 2>&1 &
   pid=$!
@@ -54,9 +61,9 @@ start() {
   exec 4<&-
   rm -f "$fifo"
   if [ -z "$number" ] || ! kill -0 "$pid" 2>/dev/null; then
-    echo "xvfb-fixture: Xvfb did not start (see $dir/xvfb.log); the window tests will be skipped" >&2
     kill "$pid" 2>/dev/null
-    return 0
+    no_server "Xvfb did not start (see $dir/xvfb.log); the window tests cannot run"
+    return
   fi
   echo "$pid" >"$pid_file"
   # The number arrives once the server accepts clients; xdpyinfo, when there, confirms it.
@@ -69,9 +76,8 @@ start() {
     fi
     sleep 0.1
   done
-  echo "xvfb-fixture: Xvfb on :$number does not answer; the window tests will be skipped" >&2
   stop
-  return 0
+  no_server "Xvfb on :$number does not answer; the window tests cannot run"
 }
 
 case $command in

@@ -28,11 +28,11 @@
 namespace platform::os {
 namespace {
 
-enum class Way { kThrough, kReplace, kInPlace, kDirect };
+enum class Way { kRefused, kThrough, kReplace, kInPlace, kDirect };
 
 struct Plan {
-  Way way = Way::kDirect;
-  int problem = 0;  // an errno: the file cannot be written
+  Way way = Way::kRefused;
+  int problem = 0;  // an errno: why the file cannot be written (refused, or direct: likely)
   files::Facts facts;
 };
 
@@ -58,7 +58,7 @@ Plan planFor(const std::string& path) {
   } else {
     const int folderProblem = files::folderProblem(f.target);
     if (f.kind == files::Facts::kMissing) {
-      plan.way = Way::kReplace;
+      plan.way = folderProblem == 0 ? Way::kReplace : Way::kRefused;
       plan.problem = folderProblem;
     } else {
       plan.way = f.renameKeepsIt && folderProblem == 0 ? Way::kReplace : Way::kInPlace;
@@ -102,11 +102,10 @@ int writeProblem(const std::string& path) {
 
 std::FILE* beginWrite(const std::string& path, OnSignal onSignal) {
   const Plan plan = planFor(path);
-  if (plan.problem != 0 && plan.way != Way::kDirect) {
-    errno = plan.problem;
-    return nullptr;
-  }
   switch (plan.way) {
+    case Way::kRefused:
+      errno = plan.problem;
+      return nullptr;
     case Way::kThrough:
       return plan.facts.standardStream == 1 ? stdout : stderr;
     case Way::kDirect:

@@ -22,6 +22,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/runtime.h"
 #include "platform/platform.h"
+#include "platform/testing/required.h"
 #include "platform/testing/testing.h"
 
 namespace platform {
@@ -211,7 +212,7 @@ class WindowContract : public ::testing::TestWithParam<std::string> {
     under_ = *under;
     if (under_.needsDisplay) {
       const std::string display = testing::fixtureDisplay();
-      if (display.empty()) GTEST_SKIP() << "no X server from the xvfb fixture";
+      if (display.empty()) CANNOT_RUN("no X server from the xvfb fixture");
       ::setenv("DISPLAY", display.c_str(), 1);
     }
     Options muted;

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -281,15 +282,35 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Which file an open handle is, on its volume; false for what is no file on a disk.
-bool fileIdOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-         GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info);
+// Which file an open handle is, on its volume; false for what is no file on a disk. The file ID
+// is asked for first: Wine answers it for a handle that a shell's redirection opened for
+// writing only, where the older call fails.
+struct FileId {
+  ULONGLONG volume = 0;
+  FILE_ID_128 id{};
+};
+
+bool fileIdOf(HANDLE handle, FileId& out) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK)
+    return false;
+  FILE_ID_INFO info{};
+  if (GetFileInformationByHandleEx(handle, FileIdInfo, &info, sizeof info)) {
+    out.volume = info.VolumeSerialNumber;
+    out.id = info.FileId;
+    return true;
+  }
+  BY_HANDLE_FILE_INFORMATION old{};
+  if (!GetFileInformationByHandle(handle, &old)) return false;
+  out.volume = old.dwVolumeSerialNumber;
+  const ULONGLONG index = (ULONGLONG{old.nFileIndexHigh} << 32) | old.nFileIndexLow;
+  std::memcpy(out.id.Identifier, &index, sizeof index);
+  return true;
 }
 
-bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
+// Wine names no volume (0) for a handle that it was handed from outside, as a redirection's.
+bool sameFile(const FileId& a, const FileId& b) {
+  return (a.volume == b.volume || a.volume == 0 || b.volume == 0) &&
+         std::memcmp(&a.id, &b.id, sizeof a.id) == 0;
 }
 
 // A new file of no one else in `folder` (ending in a separator, or empty for the current one),
@@ -356,7 +377,8 @@ Facts lookAt(const std::string& path) {
     return facts;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!fileIdOf(file, info)) {
+  FileId id;
+  if (!fileIdOf(file, id) || !GetFileInformationByHandle(file, &info)) {
     facts.kind = Facts::kOther;
     facts.writable = true;
     CloseHandle(file);
@@ -369,8 +391,8 @@ Facts lookAt(const std::string& path) {
   facts.target = n > 0 && n < MAX_PATH * 4 ? narrow(finalPath, static_cast<int>(n)) : path;
   CloseHandle(file);
   for (DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-    BY_HANDLE_FILE_INFORMATION open{};
-    if (fileIdOf(GetStdHandle(stream), open) && sameFile(open, info)) {
+    FileId open;
+    if (fileIdOf(GetStdHandle(stream), open) && sameFile(open, id)) {
       facts.standardStream = stream == STD_OUTPUT_HANDLE ? 1 : 2;
       break;
     }

@@ -23,6 +23,7 @@
 #include "platform/backends/sdl2/tests/close_button.h"
 #include "platform/backends/sdl2/tests/xvfb_display.h"
 #include "platform/testing/child_program.h"
+#include "platform/testing/required.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class XvfbWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     display_ = fixtureDisplay();
-    if (display_.empty()) GTEST_SKIP() << "no X server: the xvfb fixture could not start one";
+    if (display_.empty()) CANNOT_RUN("no X server: the xvfb fixture could not start one");
     x_ = XOpenDisplay(display_.c_str());
     ASSERT_NE(x_, nullptr) << "cannot connect to " << display_;
     // Reading a window that has just gone must fail the check, not end the test run.
@@ -476,7 +477,7 @@ class XvfbWindowManagerTest : public XvfbWindowTest {
     wm_ = std::make_unique<platform::testing::ChildProgram>(
         std::vector<std::string>{"openbox"}, std::vector<std::string>{"DISPLAY=" + display_},
         "/dev/null");
-    if (!wm_->running()) GTEST_SKIP() << "no window manager: openbox is not installed";
+    if (!wm_->running()) CANNOT_RUN("no window manager: openbox does not run");
     // The window manager is at work once it frames a window: one of ours, mapped and then
     // reparented into its frame. (It names itself on the root well before it gets there.)
     const Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);

@@ -53,4 +53,32 @@ else
   echo "FAIL: hanoi --help differs"
   failures=$((failures + 1))
 fi
+
+# $1 what, $2 the expected exit status, $3 a text the file or message must hold; then the command.
+expect() {
+  local what=$1 want=$2 text=$3 status=0
+  shift 3
+  (cd "$tmp" && "$@") >"$tmp/said.txt" 2>&1 || status=$?
+  if [ "$status" = "$want" ] && grep -qF -- "$text" "$tmp/said.txt"; then
+    echo "ok: $what"
+  else
+    echo "FAIL: $what: status $status, said: $(head -c 300 "$tmp/said.txt")"
+    failures=$((failures + 1))
+  fi
+}
+hanoi=$win/hanoi/hanoi.exe
+# A log into the console's own file keeps the console's text, and what the file held before.
+echo "ALTE ZEILE" >"$tmp/x.log"
+(cd "$tmp" && wine "$hanoi" --headless --keys enter --text-log x.log >>x.log 2>/dev/null) || true
+for text in "ALTE ZEILE" "Der Turm von Hanoi" "open"; do
+  if grep -qF "$text" "$tmp/x.log"; then echo "ok: x.log holds $text"; else
+    echo "FAIL: x.log lacks \"$text\""
+    failures=$((failures + 1))
+  fi
+done
+# A screenshot into a folder that takes no file is refused at the start (Z:\sys is /sys).
+expect "a screenshot where no file can be made" 2 "In „Z:\\sys\\x.png“ kann nicht geschrieben werden" \
+  wine "$hanoi" --headless --keys enter --screenshot 'Z:\sys\x.png'
+# A path in a message as typed: each backslash once.
+expect "a missing key file's path" 2 "„C:\\fehlt\\x.txt“" wine "$hanoi" --headless --keys-file 'C:\fehlt\x.txt'
 exit $((failures > 0))

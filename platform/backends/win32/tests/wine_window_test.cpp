@@ -27,6 +27,7 @@
 
 #include "platform/testing/child_program.h"
 #include "platform/testing/key_rows.h"
+#include "platform/testing/required.h"
 
 // Xlib defines None, Bool and Status as macros, names gtest uses: it comes last.
 #include <X11/Xlib.h>
@@ -137,7 +138,7 @@ class WineWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     display_ = fixtureDisplay();
-    if (display_.empty()) GTEST_SKIP() << "no X server: the wine_xvfb fixture could not start one";
+    if (display_.empty()) CANNOT_RUN("no X server: the wine fixture could not start one");
     ASSERT_TRUE(std::filesystem::exists(windowsProgram("snake/snake.exe")))
         << "no Windows build in " << WINDOWS_BUILD_DIR << ": run make windows first";
     x_ = XOpenDisplay(display_.c_str());
