@@ -107,6 +107,22 @@ TEST_F(WriteWholeTest, AnAbandonedOrFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(entries(), 1);
 }
 
+// A file with a second link is written in place at the commit: both names show the new
+// content, as after a plain write, and nothing is left beside it.
+TEST_F(WriteWholeTest, AFileWithASecondLinkIsWrittenInPlace) {
+  put("log.txt", "old");
+  ASSERT_TRUE(CreateHardLinkW((folder_ / "link.txt").c_str(), (folder_ / "log.txt").c_str(),
+                              nullptr));
+  std::FILE* stream = beginWrite(path("log.txt"), OnSignal::kKeep);
+  ASSERT_NE(stream, nullptr);
+  std::fputs("new", stream);
+  EXPECT_EQ(read("log.txt"), "old") << "in place only at the commit";
+  ASSERT_EQ(commitWrite(stream), 0);
+  EXPECT_EQ(read("log.txt"), "new");
+  EXPECT_EQ(read("link.txt"), "new");
+  EXPECT_EQ(entries(), 2);
+}
+
 // Devices are written where they are; a folder or a missing folder is refused with the reason.
 TEST_F(WriteWholeTest, DevicesAreWrittenDirectlyAndFoldersRefused) {
   EXPECT_EQ(writeProblem("NUL"), 0);
