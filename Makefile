@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS      ?= 60
 TEST_FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build build-asan build-fuzz web windows windows-installer run snake hanoi strahlbild test fuzz package bench format clean
+.PHONY: all deps build build-asan build-fuzz web windows windows-installer run snake hanoi strahlbild test check fuzz package bench format clean
 
 all: build
 
@@ -25,8 +25,11 @@ $(BUILD)/CMakeCache.txt: CMakePresets.json | deps
 $(ASAN_BUILD)/CMakeCache.txt: CMakePresets.json | deps
 	cmake --preset asan --fresh
 
+# `build`, `web` and `windows` each build in $(BUILD): under `make -j` they take turns.
+RELEASE_BUILD = flock $(BUILD)/.build-lock cmake --build $(BUILD) -j $(JOBS)
+
 build: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	$(RELEASE_BUILD)
 
 build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -44,10 +47,11 @@ fuzz: build-fuzz
 # The pages in build/web. Emscripten's tools need Debian's node modules; the web build takes
 # the font generator and the headless programs (for the index pictures) from the host build.
 web: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target fontgen snake hanoi strahlbild dist_files
+	$(RELEASE_BUILD) --target fontgen snake hanoi strahlbild dist_files
 	@if [ ! -f $(WEB_BUILD)/CMakeCache.txt ] || [ CMakePresets.json -nt $(WEB_BUILD)/CMakeCache.txt ]; \
 	then NODE_PATH=/usr/share/nodejs cmake --preset web --fresh; fi
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@./platform/backends/web/tests/npm-install.sh $(BUILD)/web-tests
 	@echo
 	@echo "Die Web-Ausgabe liegt in build/web/. Öffnen:"
 	@echo "  direkt von der Platte:  build/web/index.html im Browser öffnen"
@@ -58,7 +62,7 @@ web: deps $(BUILD)/CMakeCache.txt
 # installer beside it), cross-compiled with mingw-w64; the font tool and the icons come from the
 # host build.
 windows: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target fontgen dist_files
+	$(RELEASE_BUILD) --target fontgen dist_files
 	@if [ ! -f $(WIN_BUILD)/CMakeCache.txt ] || [ CMakePresets.json -nt $(WIN_BUILD)/CMakeCache.txt ] || \
 	    [ cmake/mingw-w64.cmake -nt $(WIN_BUILD)/CMakeCache.txt ]; then cmake --preset windows --fresh; fi
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target all windows_zip
@@ -83,6 +87,11 @@ test: build build-asan build-fuzz web windows-installer
 	REQUIRE_ALL_TESTS=1 ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	REQUIRE_ALL_TESTS=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS)
+
+# The quick loop while developing: the release build and its fast tests (core, programs, key
+# decoders; no X server, terminal, Wine or browser), in well under a minute once built.
+check: build
+	REQUIRE_ALL_TESTS=1 ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure -LE 'xvfb|sdl2|terminal|windows|web|dist'
 
 # The Debian package, in $(BUILD)/.
 package: build

@@ -2,8 +2,9 @@
 # run.sh SITE HOST_BUILD_DIR - the browser tests of the web edition (CTest: web_pages).
 #
 # SITE is what `make web` wrote (build/web); HOST_BUILD_DIR the native build whose headless
-# programs give the expected pictures and texts. The npm packages of package-lock.json go into
-# HOST_BUILD_DIR/web-tests; pictures of a failed comparison into HOST_BUILD_DIR/web-tests/out.
+# programs give the expected pictures and texts. The npm packages of package-lock.json are in
+# HOST_BUILD_DIR/web-tests (npm-install.sh, run by `make web`); pictures of a failed comparison go
+# to HOST_BUILD_DIR/web-tests/out.
 # Exit status 77: skipped, no web edition there.
 set -eu
 site=$1
@@ -21,8 +22,13 @@ if [ ! -f "$site/index.html" ]; then
   exit 77
 fi
 
+# The npm packages come before the tests (`make web` puts them there): no test uses the network.
 prefix=$host/web-tests
-"$here/npm-install.sh" "$prefix"
+if [ ! -d "$prefix/node_modules" ] || ! cmp -s "$here/package-lock.json" "$prefix/package-lock.json"; then
+  echo "The browser tests' npm packages are missing or stale in $prefix: run 'make web'" \
+    "(or $here/npm-install.sh $prefix)." >&2
+  exit 1
+fi
 out=$prefix/out
 rm -rf "$out"
 mkdir -p "$out"
