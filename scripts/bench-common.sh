@@ -174,14 +174,18 @@ expect_end() {
   [ "$status" -eq 0 ]
 }
 
-# Waits for the window titled $1 of the program $pid to show and sets $window to it; ends the
-# benchmark when the program ends first.
+# Waits up to 30 s for the window titled $1 of the program $pid to show and sets $window to it;
+# ends the benchmark when the program ends first or shows none.
 find_window() {
   window=""
-  while [ -z "$window" ]; do
-    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
+  for _ in $(seq 1500); do
+    window=$(xdotool search --pid "$pid" --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && return 0
     kill -0 "$pid" 2>/dev/null || { echo "bench: $1 ended at start-up" >&2; exit 1; }
+    sleep 0.02
   done
+  echo "bench: no window '$1'" >&2
+  exit 1
 }
 
 # Real key presses into the window $window.

@@ -147,7 +147,10 @@ if bench_display; then
   : >"$tmp/window.out"
   {
     run_keys
-    until tail -c 40 "$tmp/window.out" | grep -qF 'Zeit (h:m:s)'; do sleep 0.01; done
+    for _ in $(seq 3000); do  # 30 s at most
+      tail -c 40 "$tmp/window.out" | grep -qF 'Zeit (h:m:s)' && break
+      sleep 0.01
+    done
     printf x
   } | DISPLAY=$display "$hanoi" --mute >"$tmp/window.out"
   at=$(grep -abo 'Zeit (h:m:s)' "$tmp/window.out" | tail -n 1 | cut -d: -f1)

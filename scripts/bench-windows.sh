@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # bench-windows.sh - the Windows edition under Wine, where a figure means something there too:
 #
-#   start-up  launch to the menu's window shown, Windows under Wine against Linux, Wine's own
-#             start (a run of snake.exe --version, no window) taken off, medians of 9
-#                                                                target ratio <= 2
+#   start-up  launch to the menu's window shown, Windows under Wine, Wine's own start (a run of
+#             snake.exe --version, no window) taken off, medians of 9: the same target as
+#             Linux's window; the ratio to Linux's is printed beside it  target <= 50 ms
 #   idle      share of a core of snake.exe while the menu waits for a key (window under Xvfb),
 #             Wine's server beside it for a look                  target <= 0.5 %
 #   pace      snake's tick period, headless --realtime, per level / 10, 5, 2 ms, as in
@@ -22,6 +22,26 @@ snake_exe=$(realpath "$win_build/snake/snake.exe" 2>/dev/null) ||
 export WINEPREFIX=$(realpath "$win_build")/wineprefix WINEDEBUG=-all
 if [ ! -d "$WINEPREFIX" ]; then DISPLAY= wineboot -i >/dev/null 2>&1; fi
 bench_cleanup_more() { wineserver -k 2>/dev/null || true; }
+
+# The newest process of this prefix (not another Wine's on the machine) whose command line holds
+# $1; empty when there is none.
+own_wine_process() {
+  local p found=""
+  for p in $(pgrep -f -- "$1"); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && found=$p
+  done
+  echo "$found"
+}
+# Runs "$@" every 0.1 s until it succeeds, for at most $1 seconds; fails then.
+within() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # ---- Pace under Wine: the same rounds as bench-snake.sh.
 round="enter right wait:399 down wait:224 left wait:599 up wait:224 right wait:599"
@@ -61,7 +81,8 @@ wineserver -p 120
 # a Windows PC always has its desktop, and so has a desktop where Wine is in use: a minimised
 # Notepad of Wine's own holds it up between the runs, as `wineserver -p` holds the server.
 wine start /min notepad >/dev/null 2>&1
-until pgrep -f 'explorer.exe /desktop' >/dev/null; do sleep 0.1; done
+within 30 test -n "$(own_wine_process 'explorer.exe /desktop')" ||
+  { echo "bench: Wine's desktop did not start" >&2; exit 1; }
 scripts/window-shown.py snake wine "$snake_exe" --mute >/dev/null  # warm-up, not counted
 linux_runs=() windows_runs=() wine_runs=()
 load_note
@@ -75,20 +96,23 @@ linux=$(printf '%s\n' "${linux_runs[@]}" | median)
 windows=$(printf '%s\n' "${windows_runs[@]}" | median)
 wine_alone=$(printf '%s\n' "${wine_runs[@]}" | median)
 net=$((windows - wine_alone))
+net_ms=$(awk -v t="$net" 'BEGIN { printf "%.1f", t / 1000 }')
 ratio=$(awk -v w="$net" -v l="$linux" 'BEGIN { printf "%.2f", w / l }')
 printf 'start-up  window shown: Linux %.1f ms, Windows under Wine %.1f ms, of which Wine'"'"'s own start\n' \
   "$(awk -v t="$linux" 'BEGIN { print t / 1000 }')" "$(awk -v t="$windows" 'BEGIN { print t / 1000 }')"
-printf '          %.1f ms: ratio without it %s (<= 2) %s\n' \
-  "$(awk -v t="$wine_alone" 'BEGIN { print t / 1000 }')" "$ratio" "$(inside "$ratio" 0 2)"
+printf '          %.1f ms: the window without it %s ms (<= 50) %s; ratio to Linux %s\n' \
+  "$(awk -v t="$wine_alone" 'BEGIN { print t / 1000 }')" "$net_ms" "$(inside "$net_ms" 0 50)" \
+  "$ratio"
 
 # ---- The menu waiting for a key: snake.exe against the target; Wine's server beside it, which
 # also serves Wine's own background programs (its desktop, its services), for a look.
 # wine execs the program: its process is the one started here.
 wine "$snake_exe" --mute >/dev/null 2>&1 &
 pid=$!
-until xdotool search --name '^snake$' >/dev/null 2>&1; do sleep 0.05; done
+within 30 xdotool search --pid "$pid" --name '^snake$' >/dev/null 2>&1 ||
+  { echo "bench: no window 'snake'" >&2; exit 1; }
 sleep 1
-server=$(pgrep -n -x wineserver64 || pgrep -n -x wineserver)
+server=$(own_wine_process wineserver)
 p0=$(cpu_ticks "$pid")
 s0=$(cpu_ticks "$server")
 sleep 10
