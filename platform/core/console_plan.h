@@ -2,9 +2,10 @@
 // rows, or, on a screen too small for the page, a German notice with the size needed, wrapped
 // and cut to fit.
 //
-// The terminal and the Windows console plan the screen here after a resize, after Ctrl+Z / fg
-// and when they start on a screen too small; each then only puts the planned lines on the
-// screen with its own calls. Pure: no system call, nothing allocated.
+// The terminal and the Windows console keep their page here (ConsoleScreen) and plan their
+// screen after a resize, after Ctrl+Z / fg and when they start on a screen too small; each then
+// only puts the planned lines on the screen with its own calls. No system call, nothing
+// allocated.
 #pragma once
 
 #include <array>
@@ -72,6 +73,39 @@ class ConsolePlan {
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   std::array<char, kNoticeMax> noticeText_{};
+};
+
+// A console's page and what its screen shows of it: the page, or the notice while the screen is
+// too small for the page. The terminal and the Windows console keep one each.
+class ConsoleScreen {
+ public:
+  // Puts text on the page (ConsolePage::write); `show` receives what the screen must show, while
+  // it shows the page.
+  template <typename Show>
+  void write(const char* text, std::size_t n, Show&& show) {
+    page_.write(text, n, [&](const char* shown, std::size_t length) {
+      if (!notice_) show(shown, length);
+    });
+  }
+
+  // Blanks the page; true when the screen shows it and is to be cleared as well.
+  bool clear() {
+    page_.clear();
+    return !notice_;
+  }
+
+  // The plan for a screen of `size` (ConsolePlan), which the screen shows from then on.
+  ConsolePlan fit(ScreenSize size, std::string_view screen, int heldRows = 0) {
+    notice_ = tooSmallForPage(size);
+    return ConsolePlan(page_, size, screen, heldRows);
+  }
+
+  bool showsNotice() const { return notice_; }
+  const ConsolePage& page() const { return page_; }
+
+ private:
+  ConsolePage page_;
+  bool notice_ = false;
 };
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // and on a terminal the 80 x 25 page, repainted after a resize and after Ctrl+Z / fg.
 //
 // Dependencies: POSIX (poll, read, write, isatty, ioctl), raw_mode.h, screen_signals.h,
-// key_decoder.h, console_page.h, console_plan.h, cp1252.h.
+// key_decoder.h, console_plan.h (the page and what the screen shows of it), cp1252.h.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -18,7 +18,6 @@
 #include "platform/backends/terminal/raw_mode.h"
 #include "platform/backends/terminal/screen_signals.h"
 #include "platform/backends/terminal/terminal.h"
-#include "platform/core/console_page.h"
 #include "platform/core/console_plan.h"
 #include "platform/core/cp1252.h"
 
@@ -74,8 +73,8 @@ class TerminalConsole final : public ConsoleBackend {
       output_.write(text, n, sink());
       return;
     }
-    page_.write(text, n, [this](const char* bytes, std::size_t length) {
-      if (!tooSmall_) output_.write(bytes, length, sink());
+    screen_.write(text, n, [this](const char* bytes, std::size_t length) {
+      output_.write(bytes, length, sink());
     });
   }
 
@@ -84,8 +83,7 @@ class TerminalConsole final : public ConsoleBackend {
       output_.write("\f", 1, sink());
       return;
     }
-    page_.clear();
-    if (!tooSmall_) emit(kClear);
+    if (screen_.clear()) emit(kClear);
   }
 
   void flush() override {
@@ -128,9 +126,8 @@ class TerminalConsole final : public ConsoleBackend {
   Utf8Writer<kOutputSize> output_;
 
   // Output to a terminal only.
-  ConsolePage page_;
+  ConsoleScreen screen_;
   bool watching_ = false;
-  bool tooSmall_ = false;  // the notice stands on the screen instead of the page
 };
 
 // The terminal's size; 0 x 0 when it does not say (a new pseudo-terminal).
@@ -146,9 +143,8 @@ ScreenSize TerminalConsole::screenSize() const {
 void TerminalConsole::fitScreen() {
   const pid_t owner = tcgetpgrp(outputFd_);
   if (owner != -1 && owner != getpgrp()) return;
-  const ConsolePlan plan(page_, screenSize(), "das Terminal");
   output_.drain(sink());  // what is still pending is on the page as well
-  tooSmall_ = plan.notice();
+  const ConsolePlan plan = screen_.fit(screenSize(), "das Terminal");
   emit(kClear);
   for (const ConsolePlan::Line& line : plan.lines()) {
     // The notice's lines follow one another by the terminal's own wrap, which keeps them one
@@ -184,7 +180,7 @@ void TerminalConsole::writeOut(const char* bytes, std::size_t length) {
     }
   }
   if (outputIsTerminal_ && writeError_ == 0)
-    noteCursorMidLine(outputFd_, page_.cursorColumn() != 0);
+    noteCursorMidLine(outputFd_, screen_.page().cursorColumn() != 0);
 }
 
 // Without a wait the input is looked at no more than once per millisecond, so that a poll

@@ -31,7 +31,6 @@
 
 #include "platform/backends/win32/win32.h"
 #include "platform/backends/win32/win32_keys.h"
-#include "platform/core/console_page.h"
 #include "platform/core/console_plan.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/utf8.h"
@@ -129,12 +128,11 @@ class Win32Console final : public ConsoleBackend {
   std::shared_ptr<StreamReader> reader_;
 
   // To a console: UTF-16 through the page; to a stream: UTF-8.
-  ConsolePage page_;
+  ConsoleScreen screen_;
   std::array<wchar_t, 4096> wide_{};
   std::size_t wideLength_ = 0;
   Utf8Writer<kOutputSize> bytes_;
-  ScreenSize shownSize_;   // the console's visible size when the page was last fitted to it
-  bool tooSmall_ = false;  // the notice stands in the console instead of the page
+  ScreenSize shownSize_;  // the console's visible size when the page was last fitted to it
 };
 
 void Win32Console::start() {
@@ -178,10 +176,7 @@ void Win32Console::write(const char* text, std::size_t n) {
     bytes_.write(text, n, [this](const char* b, std::size_t length) { writeBytes(b, length); });
     return;
   }
-  // While the notice stands, the text goes on the page only, until the console is large enough.
-  page_.write(text, n, [this](const char* shown, std::size_t length) {
-    if (!tooSmall_) queue(shown, length);
-  });
+  screen_.write(text, n, [this](const char* shown, std::size_t length) { queue(shown, length); });
 }
 
 // Windows-1252 text into the UTF-16 that goes out when the room is full and on sendQueued().
@@ -204,8 +199,7 @@ void Win32Console::clearScreen() {
     return;
   }
   flush();
-  page_.clear();
-  if (!tooSmall_) eraseConsole();
+  if (screen_.clear()) eraseConsole();
 }
 
 // Blanks the console's buffer and shows its top, where the page starts.
@@ -239,8 +233,7 @@ void Win32Console::fitScreen(ScreenSize size) {
   wideLength_ = 0;  // what was pending is on the page as well
   CONSOLE_SCREEN_BUFFER_INFO info;
   const int bufferRows = GetConsoleScreenBufferInfo(output_, &info) ? info.dwSize.Y : 0;
-  const ConsolePlan plan(page_, size, "das Konsolenfenster", bufferRows);
-  tooSmall_ = plan.notice();
+  const ConsolePlan plan = screen_.fit(size, "das Konsolenfenster", bufferRows);
   eraseConsole();
   for (const ConsolePlan::Line& line : plan.lines()) {
     SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(line.row)});
@@ -278,7 +271,7 @@ void Win32Console::writeWide(const wchar_t* text, std::size_t n) {
     text += done;
     n -= done;
   }
-  g_saved.midLine = tooSmall_ || page_.cursorColumn() != 0;
+  g_saved.midLine = screen_.showsNotice() || screen_.page().cursorColumn() != 0;
 }
 
 // A closed pipe or a full disk takes nothing more; the runtime hears of it through writeError().

@@ -1,6 +1,6 @@
 // console_plan_test.cpp - what a console shows of its page on a screen of each size: the size
 // notice, cut to fit the screen and naming its size, or the page's rows once it is large
-// enough.
+// enough; and the page that keeps what is written while the notice stands.
 #include "platform/core/console_plan.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@ namespace {
 
 using platform::ConsolePage;
 using platform::ConsolePlan;
+using platform::ConsoleScreen;
 using platform::ScreenSize;
 
 // Each planned line as (screen row, text).
@@ -209,6 +210,36 @@ TEST(PagePlanCursor, AfterAFullRowStaysOnTheLastColumn) {
   const ConsolePlan plan(page, {80, 25}, "das Terminal");
   EXPECT_EQ(plan.cursorRow(), 0);
   EXPECT_EQ(plan.cursorColumn(), ConsolePage::kColumns - 1);
+}
+
+// ---- The page and the screen of a console.
+
+// While the notice stands, text and clears reach the page but not the screen; large enough
+// again, the screen gets the page as it is by then, and the text after it.
+TEST(ConsoleScreenNotice, KeepsThePageAndShowsItAgain) {
+  ConsoleScreen screen;
+  std::string shown;
+  const auto write = [&](const std::string& text) {
+    screen.write(text.data(), text.size(),
+                 [&](const char* bytes, std::size_t n) { shown.append(bytes, n); });
+  };
+  write("Der Turm von Hanoi\n");
+  EXPECT_TRUE(screen.fit({60, 20}, "das Terminal").notice());
+  EXPECT_TRUE(screen.showsNotice());
+  write("Scheiben");
+  EXPECT_FALSE(screen.clear());
+  write("Zeit\n  0:00");
+  EXPECT_EQ(shown, "Der Turm von Hanoi\n");
+
+  const ConsolePlan plan = screen.fit({80, 24}, "das Terminal");
+  EXPECT_FALSE(plan.notice());
+  EXPECT_FALSE(screen.showsNotice());
+  EXPECT_EQ(linesOf(plan), (Lines{{0, "Zeit"}, {1, "  0:00"}}));
+  EXPECT_EQ(plan.cursorRow(), 1);
+  EXPECT_EQ(plan.cursorColumn(), 6);
+  write("!");
+  EXPECT_EQ(shown, "Der Turm von Hanoi\n!");
+  EXPECT_TRUE(screen.clear());
 }
 
 }  // namespace
