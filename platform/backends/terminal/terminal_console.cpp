@@ -2,7 +2,7 @@
 // and on a terminal the 80 x 25 page, repainted after a resize and after Ctrl+Z / fg.
 //
 // Dependencies: POSIX (poll, read, write, isatty, ioctl), raw_mode.h, screen_signals.h,
-// key_decoder.h, console_page.h, cp1252.h.
+// key_decoder.h, console_plan.h (the page and what the screen shows of it), cp1252.h.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -18,7 +18,7 @@
 #include "platform/backends/terminal/raw_mode.h"
 #include "platform/backends/terminal/screen_signals.h"
 #include "platform/backends/terminal/terminal.h"
-#include "platform/core/console_page.h"
+#include "platform/core/console_plan.h"
 #include "platform/core/cp1252.h"
 
 namespace platform {
@@ -53,7 +53,7 @@ class TerminalConsole final : public ConsoleBackend {
       watchScreen();
       watching_ = true;
       // The screen is the shell's until the program writes; only a notice goes on it now.
-      if (tooSmall()) fitScreen();
+      if (tooSmallForPage(screenSize())) fitScreen();
     }
   }
 
@@ -73,8 +73,8 @@ class TerminalConsole final : public ConsoleBackend {
       output_.write(text, n, sink());
       return;
     }
-    page_.write(text, n, [this](const char* bytes, std::size_t length) {
-      if (!tooSmall_) output_.write(bytes, length, sink());
+    screen_.write(text, n, [this](const char* bytes, std::size_t length) {
+      output_.write(bytes, length, sink());
     });
   }
 
@@ -83,8 +83,7 @@ class TerminalConsole final : public ConsoleBackend {
       output_.write("\f", 1, sink());
       return;
     }
-    page_.clear();
-    if (!tooSmall_) emit(kClear);
+    if (screen_.clear()) emit(kClear);
   }
 
   void flush() override {
@@ -107,9 +106,9 @@ class TerminalConsole final : public ConsoleBackend {
   void writeOut(const char* bytes, std::size_t n);
   Millis readInput(int timeoutMs);
   void deliverStaged(KeyQueue& keys);
-  bool tooSmall(winsize* size = nullptr) const;
+  ScreenSize screenSize() const;
   void fitScreen();
-  void repaint(int screenRows);
+  void moveCursor(int row, int column);
 
   const int inputFd_;
   const int outputFd_;
@@ -127,68 +126,41 @@ class TerminalConsole final : public ConsoleBackend {
   Utf8Writer<kOutputSize> output_;
 
   // Output to a terminal only.
-  ConsolePage page_;
+  ConsoleScreen screen_;
   bool watching_ = false;
-  bool tooSmall_ = false;  // the notice stands on the screen instead of the page
 };
 
-// True when the terminal has fewer than 80 columns or 24 rows. A terminal that does not say its
-// size (0 x 0, as a new pseudo-terminal) counts as large enough. One row short of the page
-// (the usual 80 x 24) is enough: it shows the page without the row that is not in use (see
-// repaint()).
-bool TerminalConsole::tooSmall(winsize* size) const {
-  winsize found{};
-  if (ioctl(outputFd_, TIOCGWINSZ, &found) != 0 || found.ws_col == 0 || found.ws_row == 0) {
-    if (size != nullptr) *size = winsize{};
-    return false;
-  }
-  if (size != nullptr) *size = found;
-  return found.ws_col < ConsolePage::kColumns || found.ws_row < ConsolePage::kFewestRows;
+// The terminal's size; 0 x 0 when it does not say (a new pseudo-terminal).
+ScreenSize TerminalConsole::screenSize() const {
+  winsize size{};
+  if (ioctl(outputFd_, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row};
 }
 
-// Draws the page anew, or the notice when the terminal is too small for it. Only in the
-// foreground: after Ctrl+Z and bg the screen is the shell's until fg (which brings a SIGCONT).
+// Draws what the plan for the terminal's size shows: the page anew, or the notice when the
+// terminal is too small for it. Only in the foreground: after Ctrl+Z and bg the screen is the
+// shell's until fg (which brings a SIGCONT).
 void TerminalConsole::fitScreen() {
   const pid_t owner = tcgetpgrp(outputFd_);
   if (owner != -1 && owner != getpgrp()) return;
-  winsize size{};
-  const bool small = tooSmall(&size);
   output_.drain(sink());  // what is still pending is on the page as well
-  tooSmall_ = small;
-  if (!small) {
-    repaint(size.ws_row);
-    return;
+  const ConsolePlan plan = screen_.fit(screenSize(), "das Terminal");
+  emit(kClear);
+  for (const ConsolePlan::Line& line : plan.lines()) {
+    // The notice's lines follow one another by the terminal's own wrap, which keeps them one
+    // line for copying and for a terminal that reflows its text.
+    if (!plan.notice()) moveCursor(line.row, 0);
+    output_.write(line.text.data(), line.text.size(), sink());
   }
-  char notice[160];
-  const int n = std::snprintf(notice, sizeof notice,
-                              "%s"
-                              "Bitte das Terminal auf mindestens %d \xD7 %d Zeichen vergr\xF6\xDF"
-                              "ern (jetzt %d \xD7 %d).",
-                              kClear.data(), ConsolePage::kColumns, ConsolePage::kFewestRows,
-                              size.ws_col, size.ws_row);
-  output_.write(notice, static_cast<std::size_t>(std::clamp(n, 0, 159)), sink());
+  if (!plan.notice()) moveCursor(plan.cursorRow(), plan.cursorColumn());
   output_.drain(sink());
 }
 
-// Each row without its trailing blanks, then the cursor where the page has it. A terminal of 24
-// rows shows the page as the text on its way shows it: from the top, until the cursor reaches
-// the last row and the terminal scrolls by one (the cursor goes up only with a clear).
-void TerminalConsole::repaint(int screenRows) {
-  const int skipped = page_.firstShownRow(screenRows);
-  emit(kClear);
+// The plan counts rows and columns from 0, the terminal from 1.
+void TerminalConsole::moveCursor(int row, int column) {
   char move[32];
-  for (int r = skipped; r < ConsolePage::kRows; ++r) {
-    std::string_view row = page_.row(r);
-    const auto end = row.find_last_not_of(' ');
-    if (end == std::string_view::npos) continue;
-    emit({move, static_cast<std::size_t>(
-                    std::snprintf(move, sizeof move, "\x1b[%d;1H", r - skipped + 1))});
-    output_.write(row.data(), end + 1, sink());
-  }
-  const int column = std::min(page_.cursorColumn(), ConsolePage::kColumns - 1);
-  emit({move, static_cast<std::size_t>(std::snprintf(
-                  move, sizeof move, "\x1b[%d;%dH", page_.cursorRow() - skipped + 1, column + 1))});
-  output_.drain(sink());
+  const int n = std::snprintf(move, sizeof move, "\x1b[%d;%dH", row + 1, column + 1);
+  emit({move, static_cast<std::size_t>(n)});
 }
 
 // A closed pipe, a full disk or a hung-up terminal takes nothing more: what is left is dropped,
@@ -208,7 +180,7 @@ void TerminalConsole::writeOut(const char* bytes, std::size_t length) {
     }
   }
   if (outputIsTerminal_ && writeError_ == 0)
-    noteCursorMidLine(outputFd_, page_.cursorColumn() != 0);
+    noteCursorMidLine(outputFd_, screen_.page().cursorColumn() != 0);
 }
 
 // Without a wait the input is looked at no more than once per millisecond, so that a poll

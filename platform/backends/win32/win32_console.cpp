@@ -4,10 +4,11 @@
 // Output to a console: Windows-1252 as UTF-16 through WriteConsoleW, laid out by the core's
 // 80-column page (console_page.h), which breaks each line itself; the console's own wrap at its
 // right edge is off meanwhile, so that an 80-column console shows a full line once. A clear
-// blanks the console's buffer and homes the cursor. After a resize the last 80 x 25 page is
-// drawn anew; a console window smaller than 80 x 24 shows one German notice with the size needed
-// instead, until it is large enough. Output to a pipe or file: UTF-8 as it
-// comes, a form feed for each clear, as on Linux.
+// blanks the console's buffer and homes the cursor. After a resize the console shows what the
+// core's plan for its size says (console_plan.h): the last 80 x 25 page drawn anew, or, in a
+// console window smaller than 80 x 24, one German notice with the size needed, cut into lines
+// that fit it, until it is large enough. Output to a pipe or file: UTF-8 as it comes, a form
+// feed for each clear, as on Linux.
 //
 // Keys from a console: key events (ReadConsoleInputW), without line input or echo from start()
 // to stop(). Ctrl+C and the console window's close button end the program as usual; the
@@ -21,7 +22,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,7 +31,7 @@
 
 #include "platform/backends/win32/win32.h"
 #include "platform/backends/win32/win32_keys.h"
-#include "platform/core/console_page.h"
+#include "platform/core/console_plan.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/utf8.h"
 #include "platform/os/os.h"
@@ -96,15 +96,16 @@ class Win32Console final : public ConsoleBackend {
   bool pollKeys(KeyQueue& keys, int timeoutMs) override;
 
  private:
+  void queue(const char* text, std::size_t n);
+  void sendQueued();
   void writeWide(const wchar_t* text, std::size_t n);
   void writeBytes(const char* bytes, std::size_t n);
   void readConsoleKeys(KeyQueue& keys);
   void startReader();
   void readStreamKeys(KeyQueue& keys);
   bool waitForInput(int timeoutMs);
-  COORD visibleSize() const;
-  void fitScreen(COORD size);
-  void repaint();
+  ScreenSize visibleSize() const;
+  void fitScreen(ScreenSize size);
   void eraseConsole();
 
   const HANDLE input_;
@@ -127,12 +128,11 @@ class Win32Console final : public ConsoleBackend {
   std::shared_ptr<StreamReader> reader_;
 
   // To a console: UTF-16 through the page; to a stream: UTF-8.
-  ConsolePage page_;
+  ConsoleScreen screen_;
   std::array<wchar_t, 4096> wide_{};
   std::size_t wideLength_ = 0;
   Utf8Writer<kOutputSize> bytes_;
-  COORD shownSize_{0, 0};  // the console's visible size when the page was last fitted to it
-  bool tooSmall_ = false;  // the notice stands in the console instead of the page
+  ScreenSize shownSize_;  // the console's visible size when the page was last fitted to it
 };
 
 void Win32Console::start() {
@@ -156,9 +156,7 @@ void Win32Console::start() {
     SetConsoleMode(output_, ENABLE_PROCESSED_OUTPUT);
     // The console is the shell's until the program writes; only a notice goes on it now.
     shownSize_ = visibleSize();
-    if (shownSize_.X > 0 &&
-        (shownSize_.X < ConsolePage::kColumns || shownSize_.Y < ConsolePage::kFewestRows))
-      fitScreen(shownSize_);
+    if (tooSmallForPage(shownSize_)) fitScreen(shownSize_);
   }
 }
 
@@ -178,17 +176,21 @@ void Win32Console::write(const char* text, std::size_t n) {
     bytes_.write(text, n, [this](const char* b, std::size_t length) { writeBytes(b, length); });
     return;
   }
-  page_.write(text, n, [this](const char* shown, std::size_t length) {
-    if (tooSmall_) return;  // on the page only, until the console is large enough
-    for (std::size_t i = 0; i < length; ++i) {
-      if (wideLength_ == wide_.size()) {
-        writeWide(wide_.data(), wideLength_);
-        wideLength_ = 0;
-      }
-      wide_[wideLength_++] =
-          static_cast<wchar_t>(cp1252ToUnicode(static_cast<unsigned char>(shown[i])));
-    }
-  });
+  screen_.write(text, n, [this](const char* shown, std::size_t length) { queue(shown, length); });
+}
+
+// Windows-1252 text into the UTF-16 that goes out when the room is full and on sendQueued().
+void Win32Console::queue(const char* text, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (wideLength_ == wide_.size()) sendQueued();
+    wide_[wideLength_++] =
+        static_cast<wchar_t>(cp1252ToUnicode(static_cast<unsigned char>(text[i])));
+  }
+}
+
+void Win32Console::sendQueued() {
+  if (wideLength_ > 0) writeWide(wide_.data(), wideLength_);
+  wideLength_ = 0;
 }
 
 void Win32Console::clearScreen() {
@@ -197,8 +199,7 @@ void Win32Console::clearScreen() {
     return;
   }
   flush();
-  page_.clear();
-  if (!tooSmall_) eraseConsole();
+  if (screen_.clear()) eraseConsole();
 }
 
 // Blanks the console's buffer and shows its top, where the page starts.
@@ -217,63 +218,42 @@ void Win32Console::eraseConsole() {
 }
 
 // The console window's visible columns and rows; 0 x 0 when it does not say.
-COORD Win32Console::visibleSize() const {
+ScreenSize Win32Console::visibleSize() const {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(output_, &info)) return COORD{0, 0};
-  return COORD{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
-               static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+  if (!GetConsoleScreenBufferInfo(output_, &info)) return {};
+  return {info.srWindow.Right - info.srWindow.Left + 1,
+          info.srWindow.Bottom - info.srWindow.Top + 1};
 }
 
-// Draws the page anew for a console of `size`, or a notice when it is smaller than the page.
-void Win32Console::fitScreen(COORD size) {
+// Draws what the plan for a console window of `size` shows: the page anew, or the notice when the
+// window is smaller than the page. The console's own wrap is off: each line has its place. A
+// buffer taller than the window takes all 25 rows of the page, and the window follows the cursor.
+void Win32Console::fitScreen(ScreenSize size) {
   shownSize_ = size;
   wideLength_ = 0;  // what was pending is on the page as well
-  tooSmall_ = size.X > 0 && (size.X < ConsolePage::kColumns || size.Y < ConsolePage::kFewestRows);
-  if (!tooSmall_) {
-    repaint();
-    return;
-  }
-  eraseConsole();
-  wchar_t notice[160];
-  const int n = swprintf(notice, 160,
-                         L"Bitte das Konsolenfenster auf mindestens %d \u00D7 %d Zeichen "
-                         L"vergr\u00F6\u00DFern (jetzt %d \u00D7 %d).",
-                         ConsolePage::kColumns, ConsolePage::kFewestRows, size.X, size.Y);
-  if (n > 0) writeWide(notice, static_cast<std::size_t>(n));
-}
-
-// Each row without its trailing blanks, then the cursor where the page has it. A console of 24
-// rows shows the page as on Linux (ConsolePage::firstShownRow); a taller buffer behind a window
-// of 24 rows takes all 25, and the window follows the cursor.
-void Win32Console::repaint() {
-  eraseConsole();
   CONSOLE_SCREEN_BUFFER_INFO info;
-  const int skipped =
-      GetConsoleScreenBufferInfo(output_, &info) ? page_.firstShownRow(info.dwSize.Y) : 0;
-  for (int r = skipped; r < ConsolePage::kRows; ++r) {
-    const std::string_view row = page_.row(r);
-    const auto end = row.find_last_not_of(' ');
-    if (end == std::string_view::npos) continue;
-    std::array<wchar_t, ConsolePage::kColumns> line;
-    for (std::size_t i = 0; i <= end; ++i)
-      line[i] = static_cast<wchar_t>(cp1252ToUnicode(static_cast<unsigned char>(row[i])));
-    SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(r - skipped)});
-    writeWide(line.data(), end + 1);
+  const int bufferRows = GetConsoleScreenBufferInfo(output_, &info) ? info.dwSize.Y : 0;
+  const ConsolePlan plan = screen_.fit(size, "das Konsolenfenster", bufferRows);
+  eraseConsole();
+  for (const ConsolePlan::Line& line : plan.lines()) {
+    SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(line.row)});
+    queue(line.text.data(), line.text.size());
+    sendQueued();
   }
-  const int column = std::min(page_.cursorColumn(), ConsolePage::kColumns - 1);
-  SetConsoleCursorPosition(
-      output_, COORD{static_cast<SHORT>(column), static_cast<SHORT>(page_.cursorRow() - skipped)});
+  if (!plan.notice()) {
+    SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(plan.cursorColumn()),
+                                            static_cast<SHORT>(plan.cursorRow())});
+  }
 }
 
 // On a console, a changed size first fits the page to it again.
 void Win32Console::flush() {
   if (outputIsConsole_) {
     if (started_) {
-      const COORD size = visibleSize();
-      if (size.X != shownSize_.X || size.Y != shownSize_.Y) fitScreen(size);
+      const ScreenSize size = visibleSize();
+      if (size != shownSize_) fitScreen(size);
     }
-    if (wideLength_ > 0) writeWide(wide_.data(), wideLength_);
-    wideLength_ = 0;
+    sendQueued();
   } else {
     bytes_.drain([this](const char* b, std::size_t length) { writeBytes(b, length); });
   }
@@ -291,7 +271,7 @@ void Win32Console::writeWide(const wchar_t* text, std::size_t n) {
     text += done;
     n -= done;
   }
-  g_saved.midLine = tooSmall_ || page_.cursorColumn() != 0;
+  g_saved.midLine = screen_.showsNotice() || screen_.page().cursorColumn() != 0;
 }
 
 // A closed pipe or a full disk takes nothing more; the runtime hears of it through writeError().

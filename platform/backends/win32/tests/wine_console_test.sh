@@ -3,16 +3,20 @@
 # tmux pane). The menu as the Linux program's headless page shows it (umlauts and the macrons
 # under the title), a listing of 3 discs, back to the menu and out with Esc, and the terminal's
 # settings, the cursor's line (ended) and the exit status after each way out (Esc, Ctrl+C), the
-# text log that Ctrl+C puts in place of the old one, an 80 x 24 console, and a message on a bad
-# command line.
+# text log that Ctrl+C puts in place of the old one, an 80 x 24 console, a smaller one and its
+# resizes, and a message on a bad command line.
 # Usage: wine_console_test.sh path/to/hanoi.exe WINEPREFIX path/to/linux/hanoi
+#        path/to/console_size.exe
 set -euo pipefail
 
 command -v tmux >/dev/null || { echo "tmux is missing: run scripts/install-deps.sh"; exit 1; }
 hanoi=$(realpath "$1")
 prefix=$2
 linux_hanoi=$3
-[ -f "$hanoi" ] || { echo "FAIL: no $hanoi (run make windows first)"; exit 1; }
+console_size=$(realpath "$4")
+for exe in "$hanoi" "$console_size"; do
+  [ -f "$exe" ] || { echo "FAIL: no $exe (run make windows first)"; exit 1; }
+done
 tmp=$(mktemp -d)
 mkdir "$tmp/run"
 session=wine-hanoi-$$
@@ -26,9 +30,9 @@ trap cleanup EXIT
 
 # hanoi.exe with the arguments $@ in a fresh pane of $columns x $rows (in the folder $tmp/run),
 # which records the terminal's settings before and after it and its exit status. No display: the
-# console alone.
+# console alone. start() then waits for the menu.
 columns=100 rows=40
-start() {
+launch() {
   tm kill-session -t "$session" 2>/dev/null || true
   rm -f "$tmp/before" "$tmp/after" "$tmp/status"
   cat >"$tmp/pane.sh" <<EOS
@@ -42,7 +46,24 @@ stty -a >"$tmp/after"
 exec sleep 600
 EOS
   tm new-session -d -s "$session" -x "$columns" -y "$rows" "bash $tmp/pane.sh"
+}
+start() {
+  launch "$@"
   wait_for "Der Turm von Hanoi" 60
+}
+
+# Waits until the screen is $1 and nothing else; $2 says what it shows.
+expect_screen() {
+  local deadline=$((SECONDS + patience))
+  until [ "$(screen)" = "$1" ]; do
+    if ((SECONDS >= deadline)); then
+      fail "$2"
+      diff <(printf '%s\n' "$1") <(printf '%s\n' "$(screen)") || true
+      return 1
+    fi
+    sleep 0.05
+  done
+  echo "ok: $2"
 }
 
 # ---- The menu, against the Linux program's headless page.
@@ -103,6 +124,34 @@ fi
 keys x && wait_for "Der Turm von Hanoi"
 keys Escape
 expect_restored "Esc in an 80 x 24 console"
+
+# ---- A console window smaller than 80 x 24 shows the notice with the size needed, in lines of
+# its width, and follows a resize; large enough again, it shows the page. Wine's console on a
+# terminal does not follow a resize of the terminal: console_size resizes it as dragging the
+# window's edge does on Windows, and tmux the pane with it.
+resize_console() {
+  tm resize-window -t "$session" -x "$1" -y "$2"
+  WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY= wine "$console_size" hanoi.exe "$1" "$2" ||
+    fail "console_size $1 x $2"
+}
+columns=79 rows=23
+launch
+expect_screen "Bitte das Konsolenfenster auf mindestens 80 × 24 Zeichen vergrößern (jetzt 79 ×
+ 23)." "the notice at 79 x 23"
+keys Right  # the program goes on meanwhile
+resize_console 60 20
+expect_screen "Bitte das Konsolenfenster auf mindestens 80 × 24 Zeichen ver
+größern (jetzt 60 × 20)." "the notice after a resize to 60 x 20"
+resize_console 100 40
+wait_for "<    4   >"
+[ "$(screen | head -n 1)" = "                             Der Turm von Hanoi" ] ||
+  fail "the page is not back at 100 x 40"
+if screen | grep -qF "Konsolenfenster"; then fail "the notice stays at 100 x 40"; fi
+echo "ok: the page back at 100 x 40"
+resize_console 79 23  # the size the settings were taken at
+wait_for "(jetzt 79 ×"
+keys Escape
+expect_restored "Esc with the notice"
 
 # ---- A message on the console: a bad command line, in German with its umlauts and quotes.
 tm kill-session -t "$session" 2>/dev/null || true
