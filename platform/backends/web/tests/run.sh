@@ -22,6 +22,17 @@ if [ ! -f "$site/index.html" ]; then
   exit 77
 fi
 
+# Debian's chromium drives the pages; without it the tests cannot run.
+browser=${CHROMIUM:-/usr/bin/chromium}
+if [ ! -x "$browser" ]; then
+  if [ -n "${REQUIRE_ALL_TESTS:-}" ]; then
+    echo "Cannot run: no browser at $browser (scripts/install-deps.sh installs chromium)." >&2
+    exit 1
+  fi
+  echo "Skipped: no browser at $browser (scripts/install-deps.sh installs chromium)."
+  exit 77
+fi
+
 # The npm packages come before the tests (`make web` puts them there): no test uses the network.
 prefix=$host/web-tests
 if [ ! -d "$prefix/node_modules" ] || ! cmp -s "$here/package-lock.json" "$prefix/package-lock.json"; then
