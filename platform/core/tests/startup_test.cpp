@@ -519,7 +519,11 @@ TEST(StartUp, AFileThatARenameWouldChangeIsWrittenInPlace) {
     c.lay(dir);
     struct stat before {};
     ::stat(file(dir).c_str(), &before);
-    const std::string command = c.runAs + STARTUP_PROBE + " --headless --keys x " + c.option + " " +
+    // Another user may not reach the build folder (under /root, say): a copy beside the files.
+    const std::string probe = dir.file("probe");
+    std::filesystem::copy_file(STARTUP_PROBE, probe);
+    ::chmod(probe.c_str(), 0755);
+    const std::string command = c.runAs + probe + " --headless --keys x " + c.option + " " +
                                 quoted(file(dir)) + " </dev/null >/dev/null 2>" + dir.file("err");
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
