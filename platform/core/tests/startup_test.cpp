@@ -457,6 +457,14 @@ TEST(StartUp, ALogOrPictureIntoTheProgramsOwnOutputKeepsAllInOrder) {
 // the writer may not add files to) is written in place at the end, as `echo ... >file` would
 // write it: its owner, links and permissions stay. As root, "another user" is nobody (65534);
 // a user without root can only play the cases of their own files.
+// A file that anyone may write, in a folder that takes no new file.
+void inFolderWithoutWriting(const TempDir& dir) {
+  std::filesystem::create_directory(dir.file("zu"));
+  std::ofstream(dir.file("zu/f")) << "ALT\n";
+  ::chmod(dir.file("zu/f").c_str(), 0666);
+  ::chmod(dir.file("zu").c_str(), 0555);
+}
+
 TEST(StartUp, AFileThatARenameWouldChangeIsWrittenInPlace) {
   constexpr uid_t kNobody = 65534;
   const bool root = ::geteuid() == 0;
@@ -472,20 +480,8 @@ TEST(StartUp, AFileThatARenameWouldChangeIsWrittenInPlace) {
   auto file = [](const TempDir& dir) { return dir.file("zu/f"); };
   for (const Case& c : {
            Case{"a writable file in a folder that takes no new file", false, root ? asNobody : "",
-                [](const TempDir& dir) {
-                  std::filesystem::create_directory(dir.file("zu"));
-                  std::ofstream(dir.file("zu/f")) << "ALT\n";
-                  ::chmod(dir.file("zu/f").c_str(), 0666);
-                  ::chmod(dir.file("zu").c_str(), 0555);
-                },
-                "--text-log"},
-           Case{"the same, a screenshot", false, root ? asNobody : "",
-                [](const TempDir& dir) {
-                  std::filesystem::create_directory(dir.file("zu"));
-                  std::ofstream(dir.file("zu/f")) << "ALT\n";
-                  ::chmod(dir.file("zu/f").c_str(), 0666);
-                  ::chmod(dir.file("zu").c_str(), 0555);
-                },
+                inFolderWithoutWriting, "--text-log"},
+           Case{"the same, a screenshot", false, root ? asNobody : "", inFolderWithoutWriting,
                 "--screenshot"},
            Case{"root's writable file in a sticky folder for all", true, asNobody,
                 [](const TempDir& dir) {

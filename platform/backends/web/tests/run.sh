@@ -5,33 +5,19 @@
 # programs give the expected pictures and texts. The npm packages of package-lock.json are in
 # HOST_BUILD_DIR/web-tests (npm-install.sh, run by `make web`); pictures of a failed comparison go
 # to HOST_BUILD_DIR/web-tests/out.
-# Exit status 77: skipped, no web edition there.
+# Exit status 77: skipped, no web edition or no browser there.
 set -eu
 site=$1
 host=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-# Without the web edition (a packager's own build) the tests are skipped (CTest's skip code),
-# unless the caller asks for them (make test, which builds the web edition first).
-if [ ! -f "$site/index.html" ]; then
-  if [ -n "${REQUIRE_ALL_TESTS:-}" ]; then
-    echo "No web edition in $site: run 'make web' first." >&2
-    exit 1
-  fi
-  echo "Skipped: no web edition in $site ('make web' builds it)."
-  exit 77
-fi
-
-# Debian's chromium drives the pages; without it the tests cannot run.
+# Without the web edition (a packager's own build) or a browser the tests cannot run: they are
+# skipped with the reason (CTest's skip code), unless every test must run (make test, which builds
+# the web edition first), where they fail with it.
+needs() { "$here/../../../testing/needs.sh" "$@" -- true || exit $?; }
+needs "no web edition in $site ('make web' builds it)" "$site/index.html"
 browser=${CHROMIUM:-/usr/bin/chromium}
-if [ ! -x "$browser" ]; then
-  if [ -n "${REQUIRE_ALL_TESTS:-}" ]; then
-    echo "Cannot run: no browser at $browser (scripts/install-deps.sh installs chromium)." >&2
-    exit 1
-  fi
-  echo "Skipped: no browser at $browser (scripts/install-deps.sh installs chromium)."
-  exit 77
-fi
+needs "no browser at $browser (scripts/install-deps.sh installs chromium)" "$browser"
 
 # The npm packages come before the tests (`make web` puts them there): no test uses the network.
 prefix=$host/web-tests
