@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/messages.h"
 #include "platform/core/number_text.h"
 
 namespace platform {
@@ -45,18 +46,17 @@ void ConsolePlan::planNotice(ScreenSize size, std::string_view screen) {
     IntegerText room;
     add(integerText(v, 0, room));
   };
-  add("Bitte ");
+  add(kTooSmallBefore);
   add(screen);
-  add(" auf mindestens ");
+  add(kTooSmallNeeds);
   addNumber(ConsolePage::kColumns);
-  add(" \xD7 ");
+  add(kTooSmallTimes);
   addNumber(ConsolePage::kFewestRows);
-  add(" Zeichen vergr\xF6\xDF"
-      "ern (jetzt ");
+  add(kTooSmallNow);
   addNumber(size.columns);
-  add(" \xD7 ");
+  add(kTooSmallTimes);
   addNumber(size.rows);
-  add(").");
+  add(kTooSmallEnd);
 
   const std::string_view text(noticeText_.data(), length);
   const std::size_t width = static_cast<std::size_t>(size.columns);

@@ -69,9 +69,7 @@ std::optional<long long> number(const std::string& text, long long max) {
 std::optional<std::string> parseKeyScript(const std::string& text, std::vector<ScriptItem>& out) {
   std::istringstream words(text);
   std::string word;
-  auto bad = [](const std::string& w) {
-    return "unbekannter Eintrag " + shown(w) + " im Tastenskript.";
-  };
+  auto bad = [](const std::string& w) { return unknownScriptItem(w); };
   while (words >> word) {
     std::string name = lower(word);
     std::string::size_type colon = word.find(':');
@@ -90,9 +88,7 @@ std::optional<std::string> parseKeyScript(const std::string& text, std::vector<S
       if (!n) return bad(word);
       out.push_back({ScriptItem::Kind::kWait, {}, *n, {}});
     } else if (colon != std::string::npos && word.size() > 1 && head == "shot") {
-      if (int problem = os::writeProblem(tail))
-        return "In " + shown(tail) + " kann nicht geschrieben werden (" + reasonText(problem) +
-               ").";
+      if (int problem = os::writeProblem(tail)) return cannotWriteIn(tail, problem);
       out.push_back({ScriptItem::Kind::kShot, {}, 0, tail});
     } else if (name == "close") {
       out.push_back({ScriptItem::Kind::kClose, {}, 0, {}});

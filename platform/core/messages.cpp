@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/core/utf8.h"
+#include "platform/os/os.h"
 
 namespace platform {
 namespace {
@@ -131,5 +132,80 @@ std::string reasonText(int errnum) {
       return "Systemfehler " + std::to_string(errnum);
   }
 }
+
+std::string optionNeedsAValue(std::string_view option) {
+  return "Option " + shown(option) + " braucht einen Wert.";
+}
+
+std::string optionTakesNoValue(std::string_view option, std::string_view value) {
+  return "Option " + shown(option) + " nimmt keinen Wert, auch nicht " + shown(value) + ".";
+}
+
+std::string unknownOption(std::string_view option) {
+  return "Unbekannte Option " + shown(option) + " (--help zeigt alle Optionen).";
+}
+
+std::string badClock(std::string_view value) {
+  return "--clock erwartet eine Uhrzeit HH:MM:SS (00:00:00 bis 23:59:59), nicht " + shown(value) +
+         ".";
+}
+
+std::string badSpeed(std::string_view value) {
+  return "--speed erwartet eine Zahl von 0,001 bis 1000000, nicht " + shown(value) + ".";
+}
+
+std::string unknownScriptItem(std::string_view word) {
+  return "unbekannter Eintrag " + shown(word) + " im Tastenskript.";
+}
+
+std::string cannotWriteIn(std::string_view path, int errnum) {
+  return "In " + shown(path) + " kann nicht geschrieben werden (" + reasonText(errnum) + ").";
+}
+
+std::string keyFileProblem(std::string_view path, int problem) {
+  const std::string named = "Die Tastendatei " + shown(path);
+  switch (problem) {
+    case os::kNotRegularFile:
+      return named + " ist keine gew\u00F6hnliche Datei.";
+    case os::kFileTooLarge:
+      return named + " ist gr\u00F6\u00DFer als 1 MB.";
+    default:
+      return named + " l\u00E4sst sich nicht lesen: " + reasonText(problem) + ".";
+  }
+}
+
+extern const char kHelpCommonOptions[] =
+    "  --keys SKRIPT          Tastenskript, z. B. \"f1 3 enter up wait:100 esc\"\n"
+    "  --keys-file DATEI      Tastenskript aus einer Datei\n"
+    "  --screenshot DATEI.png Bild des Grafikfensters am Programmende speichern\n"
+    "  --text-log DATEI       Texte und Ereignisse des Fensters mitschreiben\n"
+    "  --clock HH:MM:SS       Uhrzeit beim Start\n"
+    "  --realtime             auch mit --headless im echten Zeitma\u00DF laufen\n"
+    "  --speed F              F-mal schneller laufen (F von 0,001 bis 1000000)\n"
+    "  --mute                 ohne Ton\n"
+    "  --help                 diese Hilfe zeigen\n"
+    "  --version              die Version zeigen\n"
+    "\n"
+    "Tastenskript: enter esc bs tab space pgup pgdn end home left up right down f1\n"
+    "f2, ein einzelnes Zeichen (5 + - a), text:ZEICHEN, code:N, wait:N (die n\u00E4chsten\n"
+    "N Tastenabfragen melden keine Taste), shot:DATEI.png (Bildschirmfoto bei der\n"
+    "n\u00E4chsten Tastenabfrage), close (das Grafikfenster wird geschlossen). Der Lauf\n"
+    "endet, wenn das Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n"
+    "\n";
+
+// Windows ends a program on Ctrl+C and on the console's close button with a status of its own
+// (STATUS_CONTROL_C_EXIT); there are no signals from outside.
+#ifdef _WIN32
+extern const char kHelpExitStatus[] =
+    "Exit-Status: 0 normales Ende; 1 kein Grafikbildschirm oder eine Ausgabe lie\u00DF\n"
+    "sich nicht schreiben; 2 falsche Befehlszeile; 0xC000013A beendet durch Strg+C\n"
+    "oder das Schlie\u00DFen des Konsolenfensters.\n";
+#else
+extern const char kHelpExitStatus[] =
+    "Exit-Status: 0 normales Ende; 1 kein Grafikbildschirm (auch: die Verbindung ging\n"
+    "verloren) oder eine Ausgabe lie\u00DF sich nicht schreiben; 2 falsche Befehlszeile;\n"
+    "128 + N beendet durch das Signal N (130 Strg+C, 129 Terminal geschlossen,\n"
+    "143 SIGTERM).\n";
+#endif
 
 }  // namespace platform

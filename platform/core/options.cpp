@@ -24,17 +24,9 @@ std::optional<int> parseClock(const std::string& text) {
 }
 
 std::optional<std::string> readKeyFile(const std::string& path, std::string& text) {
-  const std::string named = "Die Tastendatei " + shown(path);
-  switch (const int problem = os::readRegularFile(path, kKeyFileLimit, text)) {
-    case 0:
-      return std::nullopt;
-    case os::kNotRegularFile:
-      return named + " ist keine gew\u00F6hnliche Datei.";
-    case os::kFileTooLarge:
-      return named + " ist gr\u00F6\u00DFer als 1 MB.";
-    default:
-      return named + " l\u00E4sst sich nicht lesen: " + reasonText(problem) + ".";
-  }
+  const int problem = os::readRegularFile(path, kKeyFileLimit, text);
+  if (problem == 0) return std::nullopt;
+  return keyFileProblem(path, problem);
 }
 
 std::optional<std::string> parseOptions(int argc, const char* const* argv,
@@ -57,11 +49,8 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv,
       value = argv[++i];
       return true;
     };
-    auto missing = [&] { return "Option " + shown(option) + " braucht einen Wert."; };
-    auto cannotWrite = [&](int errnum) {
-      return option + ": In " + shown(value) + " kann nicht geschrieben werden (" +
-             reasonText(errnum) + ").";
-    };
+    auto missing = [&] { return optionNeedsAValue(option); };
+    auto cannotWrite = [&](int errnum) { return option + ": " + cannotWriteIn(value, errnum); };
     // A switch takes no value: "--mute=no" must not mute.
     bool* const switches[] = {&out.help, &out.version, &out.realtime, &out.mute};
     const char* const switchNames[] = {"--help", "--version", "--realtime", "--mute"};
@@ -72,8 +61,7 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv,
         std::find(backendSwitches.begin(), backendSwitches.end(), option) != backendSwitches.end();
 
     if (flag || picksBackends) {
-      if (hasValue)
-        return "Option " + shown(option) + " nimmt keinen Wert, auch nicht " + shown(value) + ".";
+      if (hasValue) return optionTakesNoValue(option, value);
       if (flag) *flag = true;
       if (picksBackends) out.backends = option;
     } else if (option == "--keys") {
@@ -95,9 +83,7 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv,
     } else if (option == "--clock") {
       if (!needValue()) return missing();
       out.clockSeconds = parseClock(value);
-      if (!out.clockSeconds)
-        return "--clock erwartet eine Uhrzeit HH:MM:SS (00:00:00 bis 23:59:59), nicht " +
-               shown(value) + ".";
+      if (!out.clockSeconds) return badClock(value);
     } else if (option == "--speed") {
       if (!needValue()) return missing();
       // A decimal comma as in the message (and in German texts), or a point.
@@ -106,14 +92,14 @@ std::optional<std::string> parseOptions(int argc, const char* const* argv,
       char* end = nullptr;
       const double speed = std::strtod(number.c_str(), &end);
       if (number.empty() || *end != 0 || !(speed >= kMinSpeed && speed <= kMaxSpeed))
-        return "--speed erwartet eine Zahl von 0,001 bis 1000000, nicht " + shown(value) + ".";
+        return badSpeed(value);
       out.speed = speed;
     } else {
-      return "Unbekannte Option " + shown(option) + " (--help zeigt alle Optionen).";
+      return unknownOption(option);
     }
   }
   if (out.haveKeys) {
-    if (!out.headless()) return "--keys und --keys-file gelten nur zusammen mit --headless.";
+    if (!out.headless()) return kKeysOnlyHeadless;
     if (auto error = parseKeyScript(keysText, out.script)) return "--keys: " + *error;
   }
   return std::nullopt;

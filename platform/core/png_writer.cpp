@@ -13,8 +13,7 @@
 namespace platform {
 
 bool writeScreenshot(const std::string& path) {
-  std::fprintf(stderr, "%s: Im Browser gibt es kein Bild %s.\n", runtime().programName.c_str(),
-               shown(path).c_str());
+  std::fprintf(stderr, kNoPictureInBrowser, runtime().programName.c_str(), shown(path).c_str());
   return false;
 }
 
@@ -66,10 +65,8 @@ bool writeScreenshot(const std::string& path) {
   }
   if (!ok) {
     rt.outputFailed = true;
-    std::fprintf(
-        stderr, "%s: Das Bild %s lie\u00DF sich nicht schreiben: %s.\n", rt.programName.c_str(),
-        shown(path).c_str(),
-        target.errnum != 0 ? reasonText(target.errnum).c_str() : "Fehler beim Kodieren als PNG");
+    std::fprintf(stderr, kPictureFailed, rt.programName.c_str(), shown(path).c_str(),
+                 target.errnum != 0 ? reasonText(target.errnum).c_str() : kPngEncodingFailed);
   }
   return ok;
 }

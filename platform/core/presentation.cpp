@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/font.h"
+#include "platform/core/messages.h"
 
 namespace platform {
 namespace {
@@ -169,7 +170,7 @@ void drawHeld(const Picture& picture, Picture& out) {
     for (int x = 0; x < kWidth; ++x) to[x] = (from[x] >> 1) & 0x7F7F7F;
   }
   // The caption at twice the font's size on a black band across the middle (Windows-1252).
-  constexpr std::string_view kText = "Angehalten \x96 weiter mit einer Taste";
+  constexpr std::string_view kText = kHeldCaption;
   constexpr int kScale = 2;
   constexpr int textWidth = static_cast<int>(kText.size()) * kGlyphWidth * kScale;
   constexpr int left = (kWidth - textWidth) / 2;

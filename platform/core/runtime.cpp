@@ -43,8 +43,7 @@ void windowLost() {
     return;
   }
   rt.windowOpen = false;  // nothing of it is left to close
-  std::fprintf(stderr, "%s: Die Verbindung zum Grafikbildschirm ging verloren.\n",
-               rt.programName.c_str());
+  std::fprintf(stderr, kDisplayLost, rt.programName.c_str());
   endProgram(kExitFailed);
 }
 
@@ -301,8 +300,8 @@ void checkConsoleOutput(bool mayEnd) {
     rt.outputFailed = true;
     std::string name = error == EBADF ? std::string() : os::standardOutputName();
     if (!name.empty()) name = shown(name).insert(0, 1, ' ');
-    std::fprintf(stderr, "%s: Die Standardausgabe%s lie\u00DF sich nicht schreiben: %s.\n",
-                 rt.programName.c_str(), name.c_str(), reasonText(error).c_str());
+    std::fprintf(stderr, kOutputFailed, rt.programName.c_str(), name.c_str(),
+                 reasonText(error).c_str());
   }
   if (mayEnd) endProgram(error == EPIPE ? kExitOk : kExitFailed);
 }
@@ -315,8 +314,7 @@ void closeTextLog() {
   }
   if (rt.textLogError) {
     rt.outputFailed = true;
-    std::fprintf(stderr, "%s: Das Textprotokoll %s lie\u00DF sich nicht schreiben: %s.\n",
-                 rt.programName.c_str(), shown(rt.options.textLog).c_str(),
+    std::fprintf(stderr, kTextLogFailed, rt.programName.c_str(), shown(rt.options.textLog).c_str(),
                  reasonText(rt.textLogError).c_str());
   }
 }

@@ -17,9 +17,9 @@ ProgramHelp g_help;
 // The program's line and keys first, then the options the platform gives every program.
 void printHelp(const std::string& name) {
   if (g_help.summary[0] != '\0') std::printf("%s\n\n", g_help.summary);
-  std::printf("Aufruf: %s [OPTIONEN]\n\n", name.c_str());
-  if (g_help.keys[0] != '\0') std::printf("Tasten:\n%s\n", g_help.keys);
-  std::printf("Optionen:\n");
+  std::printf(kHelpUsage, name.c_str());
+  if (g_help.keys[0] != '\0') std::printf(kHelpKeys, g_help.keys);
+  std::printf("%s", kHelpOptions);
   for (const std::string_view option : backendSwitches()) {
     for (const BackendEntry& backend : backendTable()) {
       if (backend.pickedBy != option) continue;
@@ -28,38 +28,7 @@ void printHelp(const std::string& name) {
       break;
     }
   }
-  std::printf(
-      "  --keys SKRIPT          Tastenskript, z. B. \"f1 3 enter up wait:100 esc\"\n"
-      "  --keys-file DATEI      Tastenskript aus einer Datei\n"
-      "  --screenshot DATEI.png Bild des Grafikfensters am Programmende speichern\n"
-      "  --text-log DATEI       Texte und Ereignisse des Fensters mitschreiben\n"
-      "  --clock HH:MM:SS       Uhrzeit beim Start\n"
-      "  --realtime             auch mit --headless im echten Zeitma\u00DF laufen\n"
-      "  --speed F              F-mal schneller laufen (F von 0,001 bis 1000000)\n"
-      "  --mute                 ohne Ton\n"
-      "  --help                 diese Hilfe zeigen\n"
-      "  --version              die Version zeigen\n"
-      "\n"
-      "Tastenskript: enter esc bs tab space pgup pgdn end home left up right down f1\n"
-      "f2, ein einzelnes Zeichen (5 + - a), text:ZEICHEN, code:N, wait:N (die n\u00E4chsten\n"
-      "N Tastenabfragen melden keine Taste), shot:DATEI.png (Bildschirmfoto bei der\n"
-      "n\u00E4chsten Tastenabfrage), close (das Grafikfenster wird geschlossen). Der Lauf\n"
-      "endet, wenn das Skript aufgebraucht ist und das Programm auf eine Taste wartet.\n"
-      "\n");
-#ifdef _WIN32
-  // Windows ends a program on Ctrl+C and on the console's close button with a status of its
-  // own (STATUS_CONTROL_C_EXIT); there are no signals from outside.
-  std::printf(
-      "Exit-Status: 0 normales Ende; 1 kein Grafikbildschirm oder eine Ausgabe lie\u00DF\n"
-      "sich nicht schreiben; 2 falsche Befehlszeile; 0xC000013A beendet durch Strg+C\n"
-      "oder das Schlie\u00DFen des Konsolenfensters.\n");
-#else
-  std::printf(
-      "Exit-Status: 0 normales Ende; 1 kein Grafikbildschirm (auch: die Verbindung ging\n"
-      "verloren) oder eine Ausgabe lie\u00DF sich nicht schreiben; 2 falsche Befehlszeile;\n"
-      "128 + N beendet durch das Signal N (130 Strg+C, 129 Terminal geschlossen,\n"
-      "143 SIGTERM).\n");
-#endif
+  std::printf("%s%s", kHelpCommonOptions, kHelpExitStatus);
 }
 
 // The window and the console from the first backends in the table that offer them for this
@@ -135,9 +104,8 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
   if (!o.textLog.empty()) {
     rt.textLog = platform::os::beginWrite(o.textLog, platform::os::OnSignal::kKeep);
     if (!rt.textLog) {
-      std::fprintf(stderr, "%s: --text-log: In %s kann nicht geschrieben werden (%s).\n",
-                   rt.programName.c_str(), platform::shown(o.textLog).c_str(),
-                   platform::reasonText(errno).c_str());
+      std::fprintf(stderr, "%s: --text-log: %s\n", rt.programName.c_str(),
+                   platform::cannotWriteIn(o.textLog, errno).c_str());
       rt.exitStatus = platform::kExitUsage;
       return 0;
     }
@@ -179,8 +147,8 @@ int IOManage_EndApp() {
   const int stdoutError = std::fflush(stdout) != 0 ? errno : std::ferror(stdout) ? EIO : 0;
   if (stdoutError != 0 && stdoutError != EPIPE && !rt.consoleFailureReported) {
     rt.outputFailed = true;
-    std::fprintf(stderr, "%s: Die Standardausgabe lie\u00DF sich nicht schreiben: %s.\n",
-                 rt.programName.c_str(), platform::reasonText(stdoutError).c_str());
+    std::fprintf(stderr, platform::kOutputFailed, rt.programName.c_str(), "",
+                 platform::reasonText(stdoutError).c_str());
   }
   if (rt.exitStatus == platform::kExitOk && rt.outputFailed) rt.exitStatus = platform::kExitFailed;
   return rt.exitStatus;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/core/font.h"
+#include "platform/core/messages.h"
 #include "platform/core/raster.h"
 #include "platform/core/runtime.h"
 #include "platform/platform.h"
@@ -26,10 +27,7 @@ void ColorPlane_Open() {
     // A program that uses the console carries on without the window: GetActiveWindow() then
     // reports none, and hanoi lists its moves instead.
     if (rt.consoleStarted) return;
-    std::fprintf(stderr,
-                 "%s: Kein Bildschirm f\u00FCr das Grafikfenster gefunden (ist DISPLAY gesetzt?). "
-                 "Ohne Fenster l\u00E4uft das Programm mit --headless.\n",
-                 rt.programName.c_str());
+    std::fprintf(stderr, platform::kNoDisplay, rt.programName.c_str());
     platform::endProgram(platform::kExitFailed);
   }
   rt.windowOpen = true;

@@ -34,6 +34,7 @@
 #include "platform/backends/sdl2/sdl_beep.h"
 #include "platform/backends/sdl2/sdl_init_lock.h"
 #include "platform/backends/sdl2/sdl_keys.h"
+#include "platform/core/messages.h"
 #include "platform/core/presentation.h"
 
 namespace platform {
@@ -388,7 +389,7 @@ void SdlWindow::showHeld(bool held) {
   held_ = held;
   // Made when first needed: most runs are never held, and a start-up spared its 2 MB is faster.
   if (held && heldLook_ == nullptr) heldLook_ = std::make_unique<Picture>();
-  const std::string title = held ? title_ + " - Angehalten" : title_;
+  const std::string title = held ? title_ + kHeldTitleSuffix : title_;
   sdl::api().SetWindowTitle(window_, title.c_str());
   draw();
 }

@@ -20,6 +20,7 @@
 #include "platform/backends/terminal/terminal.h"
 #include "platform/core/console_plan.h"
 #include "platform/core/cp1252.h"
+#include "platform/core/messages.h"
 
 namespace platform {
 namespace {
@@ -144,7 +145,7 @@ void TerminalConsole::fitScreen() {
   const pid_t owner = tcgetpgrp(outputFd_);
   if (owner != -1 && owner != getpgrp()) return;
   output_.drain(sink());  // what is still pending is on the page as well
-  const ConsolePlan plan = screen_.fit(screenSize(), "das Terminal");
+  const ConsolePlan plan = screen_.fit(screenSize(), kTerminalScreen);
   emit(kClear);
   for (const ConsolePlan::Line& line : plan.lines()) {
     // The notice's lines follow one another by the terminal's own wrap, which keeps them one

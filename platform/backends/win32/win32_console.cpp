@@ -33,6 +33,7 @@
 #include "platform/backends/win32/win32_keys.h"
 #include "platform/core/console_plan.h"
 #include "platform/core/cp1252.h"
+#include "platform/core/messages.h"
 #include "platform/core/utf8.h"
 #include "platform/os/os.h"
 
@@ -233,7 +234,7 @@ void Win32Console::fitScreen(ScreenSize size) {
   wideLength_ = 0;  // what was pending is on the page as well
   CONSOLE_SCREEN_BUFFER_INFO info;
   const int bufferRows = GetConsoleScreenBufferInfo(output_, &info) ? info.dwSize.Y : 0;
-  const ConsolePlan plan = screen_.fit(size, "das Konsolenfenster", bufferRows);
+  const ConsolePlan plan = screen_.fit(size, kConsoleWindowScreen, bufferRows);
   eraseConsole();
   for (const ConsolePlan::Line& line : plan.lines()) {
     SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(line.row)});

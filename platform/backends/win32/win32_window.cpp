@@ -23,6 +23,7 @@
 #include "platform/backends/win32/win32.h"
 #include "platform/backends/win32/win32_beep.h"
 #include "platform/backends/win32/win32_keys.h"
+#include "platform/core/messages.h"
 #include "platform/core/presentation.h"
 
 namespace platform {
@@ -185,7 +186,7 @@ void Win32Window::close() {
 }
 
 void Win32Window::setTitle() {
-  const std::wstring title = wideTitle(held_ ? title_ + " - Angehalten" : title_);
+  const std::wstring title = wideTitle(held_ ? title_ + kHeldTitleSuffix : title_);
   SetWindowTextW(window_, title.c_str());
 }
 
