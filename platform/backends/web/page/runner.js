@@ -13,7 +13,7 @@
 // Page -> runner: { canvas }, { wasm }, { key }, { hidden }, { blocks }, { ask, id, ms }.
 // Runner -> page: { what: "started" | "shown" | "canvas" | "texts" | "console" | "scrollback" |
 //                  "dropScrollback" | "beep" | "held" | "lineInput" | "print" | "printErr" |
-//                  "ended" | "answer", ... }.
+//                  "ended" | "answer" | "failed", ... }.
 
 // Starts the runner on `port` (the worker's scope or a MessagePort) for the page's `query`,
 // which the page has checked (the page does not let the program start with a bad one). The
@@ -192,17 +192,33 @@ function startRunner(port, query, canvas) {
     },
   });
 
-  // From disk the wasm comes inside a script (the page loads it).
-  if (location.protocol !== "file:") {
-    Module.instantiateWasm = (imports, receive) => {
-      wasm.then((module) => WebAssembly.instantiate(module, imports)).then(receive);
-      return {};
-    };
+  // The build this script belongs to (stamp-build.mjs writes its id in here), which the wasm
+  // names in its "build" section. A wasm of another build, another version or another
+  // program, is refused: it could fail in any way, or run half of one version with the other.
+  const kBuild = "@PROGRAM_BUILD@";
+  function ofThisBuild(module) {
+    const sections = WebAssembly.Module.customSections(module, "build");
+    const build = sections.length === 1 ? new TextDecoder().decode(sections[0]) : "unknown";
+    if (build !== kBuild) throw new Error(`the wasm is of build ${build}, the script of ${kBuild}`);
+    return module;
   }
+
+  // A served page compiles the wasm and hands it over; from disk it comes inside a script that
+  // the page loaded before this one. Whatever fails until the program has its wasm goes to
+  // the page, which offers a reload.
+  Module.instantiateWasm = (imports, receive) => {
+    const compiled = location.protocol === "file:" ? WebAssembly.compile(Module.wasmBinary) : wasm;
+    compiled
+      .then((module) => WebAssembly.instantiate(ofThisBuild(module), imports))
+      .then(receive, (error) => post("failed", { why: String(error) }));
+    return {};
+  };
 }
 
 if (typeof WorkerGlobalScope === "function" && self instanceof WorkerGlobalScope) {
   startRunner(self, self.name);
 } else {
+  // The page sees that the script ran (one cut short does not).
+  runnerOnPage.taken = true;
   startRunner(runnerOnPage.port, runnerOnPage.query, runnerOnPage.canvas);
 }

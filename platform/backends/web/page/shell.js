@@ -19,6 +19,7 @@
   const message = document.getElementById("message");
   const textsView = document.getElementById("texts");
   const news = document.getElementById("news");
+  const served = location.protocol !== "file:";
 
   const kWidth = 800;
   const kHeight = 650;
@@ -366,6 +367,40 @@
     body.dataset.status = String(status);
   }
 
+  // A program that does not load (its script or wasm missing, cut short, of another build or
+  // refused by the browser) gets this message, with a button that loads the page anew, and
+  // the reason in the developer console.
+  const kLoadFailed = "Das Programm ließ sich nicht laden. Bitte die Seite neu laden.";
+  let failed = false;
+  function loadFailed(why) {
+    if (failed) return;
+    failed = true;
+    running = false;
+    if (runner instanceof Worker) runner.terminate();
+    console.error(`${program}: ${why}`);
+    const reload = document.createElement("button");
+    reload.type = "button";
+    reload.id = "reload";
+    reload.textContent = "Neu laden";
+    reload.addEventListener("click", reloadAfresh);
+    const buttonLine = document.createElement("p");
+    buttonLine.append(reload);
+    message.replaceChildren(paragraph(kLoadFailed), buttonLine);
+    message.hidden = false;
+    showTouchButtons();
+    reload.focus();
+  }
+
+  // The program's files past the browser's cache first, then the page: a server that sends no
+  // Cache-Control leaves the browser copies it takes for fresh, and one of an older build
+  // beside a newer one is what failed. With the app's service worker its kept copies answer,
+  // which are of one build.
+  function reloadAfresh() {
+    const files = served ? [program + ".js", program + ".wasm"] : [];
+    const fresh = (file) => fetch(file, { cache: "reload" }).then((got) => got.arrayBuffer());
+    Promise.allSettled(files.map(fresh)).then(() => location.reload());
+  }
+
   // A hidden or shown page ends a wait of the program's: the core then holds a program that
   // has only the window, or lets it go on.
   document.addEventListener("visibilitychange", () => {
@@ -471,10 +506,12 @@
     },
     print: ({ text }) => console.log(text),
     printErr: ({ text }) => {
+      if (failed) return;
       message.textContent = text;
       message.hidden = false;
     },
     ended: ({ status }) => programEnded(status),
+    failed: ({ why }) => loadFailed(why),
     answer: ({ id, value }) => {
       answers.get(id)(value);
       answers.delete(id);
@@ -529,18 +566,23 @@
   // browser starts no worker from a file (or where a browser cannot hand a canvas to a
   // worker), it runs here, and the wasm comes inside a script of its own. A served page
   // fetches the wasm from here on and compiles it as it arrives (as a whole where the server
-  // gives it another type than application/wasm), while the program's script loads.
+  // gives it another type than application/wasm), while the program's script loads. Any of
+  // them that fails to load ends in the page's message (loadFailed); so does a script that
+  // loads but does not run, cut short.
   function load(src, then) {
     const script = document.createElement("script");
     script.src = src;
     script.onload = then;
+    script.onerror = () => loadFailed(`${src} did not load`);
     document.body.append(script);
   }
-  const served = location.protocol !== "file:";
+  function ranOnPage() {
+    if (!window.runnerOnPage.taken) loadFailed(`${program}.js did not run`);
+  }
   if (served && window.OffscreenCanvas && "transferControlToOffscreen" in canvas) {
     runner = new Worker(program + ".js", { name: location.search });
-    runner.addEventListener("error", () =>
-      fromRunner.printErr({ text: "Das Programm ließ sich nicht laden. Bitte die Seite neu laden." }),
+    runner.addEventListener("error", (event) =>
+      loadFailed(event.message || `${program}.js did not load`),
     );
     const offscreen = canvas.transferControlToOffscreen();
     runner.postMessage({ canvas: offscreen }, [offscreen]);
@@ -549,18 +591,19 @@
     runner = channel.port1;
     window.Module = {};
     window.runnerOnPage = { port: channel.port2, query: location.search, canvas };
-    if (served) load(program + ".js");
-    else load(program + ".wasm.js", () => load(program + ".js"));
+    if (served) load(program + ".js", ranOnPage);
+    else load(program + ".wasm.js", () => load(program + ".js", ranOnPage));
   }
   if (document.hidden) runner.postMessage({ hidden: true });
   if (served) {
     fetch(program + ".wasm")
-      .then((response) =>
-        WebAssembly.compileStreaming(response.clone()).catch(() =>
+      .then((response) => {
+        if (!response.ok) throw new Error(`${response.url}: HTTP status ${response.status}`);
+        return WebAssembly.compileStreaming(response.clone()).catch(() =>
           response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)),
-        ),
-      )
-      .then((module) => runner.postMessage({ wasm: module }));
+        );
+      })
+      .then((module) => runner.postMessage({ wasm: module }), (error) => loadFailed(String(error)));
   }
   runner.onmessage = ({ data }) => fromRunner[data.what](data);
   fitCanvas();

@@ -6,10 +6,22 @@
 // Environment (tests/run.sh sets it): WEB_SITE (the pages), HOST_BUILD_DIR (the headless
 // programs), WEB_TEST_PREFIX (the npm packages), WEB_TEST_OUT (pictures of failed comparisons).
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import {
+  copyFileSync,
+  cpSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  utimesSync,
+  writeFileSync,
+} from "node:fs";
+import { tmpdir } from "node:os";
 import { after, before, describe, test } from "node:test";
 import { join } from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 import {
   accessibilityViolations,
@@ -1051,5 +1063,261 @@ describe("opened from disk (file://)", () => {
       assertNoFaults(faults);
       await page.close();
     });
+  }
+});
+
+// ---- Copies of the pages that a test changes ----------------------------------------------
+
+const kPageTools = fileURLToPath(new URL("../page/", import.meta.url));
+const kLoadFailed = "Das Programm ließ sich nicht laden. Bitte die Seite neu laden.";
+const kYearMs = 365 * 24 * 3600 * 1000;
+
+// A copy of the pages in a folder of its own, removed after the test.
+function copyOfSite(t) {
+  const folder = mkdtempSync(join(tmpdir(), "web-site-"));
+  cpSync(site, folder, { recursive: true });
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
+  return folder;
+}
+
+// Dates the files (all of the folder's unless named), as a copy that keeps dates leaves them.
+function dateFiles(folder, date, names = readdirSync(folder)) {
+  for (const name of names) utimesSync(join(folder, name), date, date);
+}
+
+// The page's message that the program did not load, with its reload button.
+async function assertLoadFailed(page, label) {
+  await page.locator("#reload").waitFor({ timeout: 10000 });
+  assert.equal(await page.locator("#message p").first().innerText(), kLoadFailed, label);
+  assert.equal(await page.locator("#reload").innerText(), "Neu laden", label);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "reload", label);
+  assert.equal(await page.evaluate(() => window.webShell.running()), false, label);
+}
+
+describe("an update of a folder served without Cache-Control", () => {
+  // The next build as it is copied into the folder, dated now: its snake is hanoi's program (a
+  // script and a wasm other than the last build's, which run only together), and a service
+  // worker that keeps the new files. Its kept files by name, each with its SHA-256.
+  function copyNextBuild(folder) {
+    for (const end of [".js", ".wasm", ".wasm.js"]) {
+      copyFileSync(join(folder, `hanoi${end}`), join(folder, `snake${end}`));
+    }
+    const worker = readFileSync(join(folder, "service-worker.js"), "utf8");
+    const kept = JSON.parse(/, (\[[^\]]*\])\);\s*$/.exec(worker)[1]);
+    execFileSync("node", [join(kPageTools, "make-service-worker.mjs"), folder, ...kept]);
+    dateFiles(folder, new Date(), ["snake.js", "snake.wasm", "snake.wasm.js", "service-worker.js"]);
+    const sha256 = (file) => createHash("sha256").update(readFileSync(join(folder, file))).digest("hex");
+    return Object.fromEntries(kept.map((file) => [file, sha256(file)]));
+  }
+
+  // The offline copies on the page's origin: per store its files by name, each with its SHA-256.
+  function keptCopies(page) {
+    return page.evaluate(async () => {
+      const hex = (buffer) =>
+        [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, "0")).join("");
+      const stores = {};
+      for (const name of await caches.keys()) {
+        const cache = await caches.open(name);
+        stores[name] = {};
+        for (const request of await cache.keys()) {
+          const body = await (await cache.match(request)).arrayBuffer();
+          const file = new URL(request.url).pathname.split("/").pop();
+          stores[name][file] = hex(await crypto.subtle.digest("SHA-256", body));
+        }
+      }
+      return stores;
+    });
+  }
+
+  // The last build's files with old dates, as a copied folder has them; the browser takes a
+  // copy of such a file for fresh for weeks. A file of recent date is looked at again.
+  const kDatings = [
+    { what: "all a year old", recent: [] },
+    { what: "the script a year old, the wasm of a moment ago", recent: ["snake.wasm"] },
+  ];
+
+  for (const { what, recent } of kDatings) {
+    test(`closed and reopened, the next build runs whole from the offline copy (last build's files: ${what})`, async (t) => {
+      const folder = copyOfSite(t);
+      dateFiles(folder, new Date(Date.now() - kYearMs));
+      dateFiles(folder, new Date(Date.now() - 10000), recent);
+      const own = await serve(folder, { dated: true });
+      t.after(() => own.close());
+      const context = await browser.newContext();
+      t.after(() => context.close());
+      const inFolder = (url) => url.startsWith(own.url);
+
+      // The first visit keeps the last build; reloaded, the page comes from the offline copy.
+      const first = await openPage(context, `${own.url}snake.html`, inFolder);
+      await first.page.evaluate(() => navigator.serviceWorker.ready);
+      await first.page.reload();
+      await first.page.waitForFunction(() => window.webShell && window.webShell.running());
+      // The next build is copied in; a reload finds its service worker, which keeps the new
+      // files and waits for the last build's pages to close.
+      const files = copyNextBuild(folder);
+      await first.page.reload();
+      const installed = await first.page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        const worker = registration.installing ?? registration.waiting;
+        while (worker?.state === "installing") {
+          await new Promise((done) => worker.addEventListener("statechange", done, { once: true }));
+        }
+        return worker?.state ?? "no new worker";
+      });
+      assert.equal(installed, "installed");
+      assertNoFaults(first.faults);
+      await first.page.close();
+
+      // With no page of the folder open the new worker takes over, as a page of the same
+      // origin outside the folder sees.
+      const outside = await context.newPage();
+      const elsewhere = own.url.replace(/web\/$/, "elsewhere.html");
+      await outside.route(elsewhere, (route) => route.fulfill({ contentType: "text/html", body: "" }));
+      await outside.goto(elsewhere);
+      const takenOver = () =>
+        outside.evaluate(async (scope) => {
+          const registration = await navigator.serviceWorker.getRegistration(scope);
+          return registration.waiting === null && registration.active?.state === "activated";
+        }, own.url);
+      for (let i = 0; i < 100 && !(await takenOver()); ++i) await outside.waitForTimeout(50);
+      await outside.close();
+
+      const expected = runHeadless("hanoi", "", ["--clock", "10:07:00"]);
+      const { page, faults } = await openPage(context, `${own.url}snake.html?clock=10:07:00`, inFolder);
+      await settle(page);
+      await assertShowsHeadless(page, "console", expected, "the next build's snake (hanoi's program)");
+      assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), "not from the offline copy");
+      assert.deepEqual(Object.values(await keptCopies(page)), [files], "the offline copy is not the next build");
+      assertNoFaults(faults);
+    });
+  }
+
+  // Over plain http from another machine there is no service worker; the browser's own cache
+  // gives the last build's script, which it takes for fresh, beside the next build's wasm.
+  test("without the service worker a script and wasm of two builds get the message; its button loads the next build", async (t) => {
+    const folder = copyOfSite(t);
+    dateFiles(folder, new Date(Date.now() - kYearMs));
+    dateFiles(folder, new Date(Date.now() - 10000), ["snake.wasm"]);
+    const own = await serve(folder, { dated: true });
+    t.after(() => own.close());
+    const context = await browser.newContext({ serviceWorkers: "block" });
+    t.after(() => context.close());
+    const inFolder = (url) => url.startsWith(own.url);
+    const first = await openPage(context, `${own.url}snake.html`, inFolder);
+    await first.page.close();
+    copyNextBuild(folder);
+
+    const { page } = await openPage(context, `${own.url}snake.html?clock=10:07:00`, inFolder, {
+      started: false,
+    });
+    await assertLoadFailed(page, "two builds");
+    const reloaded = page.waitForEvent("load");
+    await page.click("#reload");
+    await reloaded;
+    await page.waitForFunction(() => window.webShell && window.webShell.running());
+    await settle(page);
+    const expected = runHeadless("hanoi", "", ["--clock", "10:07:00"]);
+    await assertShowsHeadless(page, "console", expected, "after the reload button");
+  });
+});
+
+describe("a program that does not load gets a German message and a reload button", () => {
+  // The folder's snake.wasm.js made anew from its snake.wasm.
+  function embedWasm(folder) {
+    const wasm = join(folder, "snake.wasm");
+    execFileSync("node", [join(kPageTools, "embed-wasm.mjs"), wasm, `${wasm}.js`]);
+  }
+
+  function cutShort(file) {
+    const bytes = readFileSync(file);
+    writeFileSync(file, bytes.subarray(0, bytes.length >> 1));
+  }
+
+  // A module that compiles and names the build of the wasm at `path`, but imports a function
+  // no program gives: it does not instantiate.
+  function unlinkable(path) {
+    const sections = WebAssembly.Module.customSections(new WebAssembly.Module(readFileSync(path)), "build");
+    const build = sections.length > 0 ? [...new Uint8Array(sections[0])] : [];
+    const name = (text) => [text.length, ...Buffer.from(text)];
+    const section = (id, bytes) => [id, bytes.length, ...bytes]; // each under 128 bytes
+    return Buffer.from([
+      ...[0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00],
+      ...section(1, [1, 0x60, 0, 0]), // one type: no parameters, no results
+      ...section(2, [1, ...name("env"), ...name("missing"), 0, 0]), // a function of that type
+      ...section(0, [...name("build"), ...build]),
+    ]);
+  }
+
+  // Each fault as a change to a copy of the pages, and the cause the developer console names
+  // (served or from disk). Served, the page fetches the wasm and compiles it, and the
+  // program's worker instantiates it; from disk the wasm comes inside a script
+  // (snake.wasm.js) and the program runs on the page.
+  const kFaults = [
+    {
+      fault: "the script is missing",
+      change: (folder) => rmSync(join(folder, "snake.js")),
+      cause: /snake: snake\.js did not load/,
+    },
+    {
+      fault: "the script is cut short",
+      change: (folder) => cutShort(join(folder, "snake.js")),
+      cause: /snake: (Uncaught SyntaxError|snake\.js did not run)/,
+    },
+    {
+      fault: "the wasm is missing",
+      change: (folder) => {
+        rmSync(join(folder, "snake.wasm"));
+        rmSync(join(folder, "snake.wasm.js"));
+      },
+      cause: /snake: (Error: \S+snake\.wasm: HTTP status 404|snake\.wasm\.js did not load)/,
+    },
+    {
+      fault: "the wasm is cut short and does not compile",
+      change: (folder) => {
+        cutShort(join(folder, "snake.wasm"));
+        embedWasm(folder);
+      },
+      cause: /snake: CompileError/,
+    },
+    {
+      fault: "the wasm is another program's (of another build)",
+      change: (folder) => {
+        copyFileSync(join(folder, "hanoi.wasm"), join(folder, "snake.wasm"));
+        embedWasm(folder);
+      },
+      cause: /snake: Error: the wasm is of build \w+, the script of \w+/,
+    },
+    {
+      fault: "the wasm does not instantiate",
+      change: (folder) => {
+        writeFileSync(join(folder, "snake.wasm"), unlinkable(join(folder, "snake.wasm")));
+        embedWasm(folder);
+      },
+      cause: /snake: \w+Error: WebAssembly\.instantiate\(\)/,
+    },
+  ];
+
+  for (const { fault, change, cause } of kFaults) {
+    for (const served of [true, false]) {
+      test(`${served ? "served" : "from disk"}: ${fault}`, async (t) => {
+        const folder = copyOfSite(t);
+        change(folder);
+        let url = `${pathToFileURL(folder).href}/snake.html`;
+        if (served) {
+          const own = await serve(folder);
+          t.after(() => own.close());
+          url = `${own.url}snake.html`;
+        }
+        const { page, faults } = await openPage(browser, url, () => true, { started: false });
+        await assertLoadFailed(page, fault);
+        assert.match(faults.join("\n"), cause);
+        // Nothing starts later either.
+        await page.waitForTimeout(300);
+        assert.equal(await page.evaluate(() => window.webShell.running()), false);
+        assert.equal(await page.locator("#window").isVisible(), false);
+        await page.close();
+      });
+    }
   }
 });

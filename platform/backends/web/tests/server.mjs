@@ -1,7 +1,7 @@
 // server.mjs - a static server on 127.0.0.1 for the pages, under a folder of its own (/web/),
 // that notes every request so that a test can tell when a page reached outside that folder.
 import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
+import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
 
 const kTypes = {
@@ -16,8 +16,12 @@ const kTypes = {
 
 export const kFolder = "/web/";
 
-// Serves `root` at http://127.0.0.1:PORT/web/; resolves to { url, requests, close }.
-export function serve(root) {
+// Serves `root` at http://127.0.0.1:PORT/web/; resolves to { url, requests, close }. Unless
+// `dated`, nothing is cached. With `dated` it answers as a plain static server does
+// (python3 -m http.server): each file with its date as Last-Modified and no Cache-Control,
+// which the browser takes as fresh for a tenth of the file's age, and 304 to a request that
+// names a date not before the file's.
+export function serve(root, { dated = false } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
@@ -31,10 +35,19 @@ export function serve(root) {
     const file = inside === "." || inside.endsWith("/") ? join(inside, "index.html") : inside;
     try {
       const body = await readFile(join(root, file));
-      response.writeHead(200, {
-        "Content-Type": kTypes[extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-store",
-      });
+      const type = kTypes[extname(file)] || "application/octet-stream";
+      if (!dated) {
+        response.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" });
+        response.end(body);
+        return;
+      }
+      const modified = Math.floor((await stat(join(root, file))).mtimeMs / 1000) * 1000;
+      const since = Date.parse(request.headers["if-modified-since"] ?? "");
+      if (modified <= since) {
+        response.writeHead(304).end();
+        return;
+      }
+      response.writeHead(200, { "Content-Type": type, "Last-Modified": new Date(modified).toUTCString() });
       response.end(body);
     } catch {
       response.writeHead(404).end();
