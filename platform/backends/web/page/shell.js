@@ -203,6 +203,21 @@
     }
   }
   window.addEventListener("resize", fitCanvas);
+  // A window moved to a screen of another pixel ratio keeps its size, and no resize comes:
+  // the query for the present ratio tells of the change. The picture is fitted anew, and the
+  // next query watches the new ratio.
+  function followPixelRatio() {
+    const ratio = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    ratio.addEventListener(
+      "change",
+      () => {
+        fitCanvas();
+        followPixelRatio();
+      },
+      { once: true },
+    );
+  }
+  followPixelRatio();
 
   // Fullscreen: the page fills the screen, its buttons with it; Esc, the browser's own way
   // back, also leaves it. Offered where the browser has it.

@@ -394,6 +394,46 @@ describe("the page around the program", () => {
     await page.close();
   });
 
+  // A window moved to a denser screen keeps its size in CSS pixels; only the pixel ratio
+  // changes. The canvas follows it at once: k times the picture, k the next whole multiple of
+  // the device pixels it is shown at (at most 4), each pixel a block of one colour. In chromium
+  // an emulated ratio reaches the page's media queries only when they are next evaluated (a real
+  // change of screen has them evaluated at once); switching the media type there and back does
+  // that, without a resize.
+  test("a window moved to a screen of another pixel ratio draws the picture anew for it", async () => {
+    const expected = runHeadless("snake", "", ["--clock", "10:07:00"]);
+    const { page, faults } = await open("snake", "?clock=10:07:00");
+    await settle(page);
+    const cdp = await page.context().newCDPSession(page);
+    for (const ratio of [1, 2, 4]) {
+      const label = `1280 x 900 at ${ratio}x`;
+      await cdp.send("Emulation.setDeviceMetricsOverride", {
+        width: 1280,
+        height: 900,
+        deviceScaleFactor: ratio,
+        mobile: false,
+      });
+      await page.waitForFunction((r) => window.devicePixelRatio === r, ratio);
+      await cdp.send("Emulation.setEmulatedMedia", { media: "print" });
+      await cdp.send("Emulation.setEmulatedMedia", { media: "" });
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+      await settle(page);
+      const shown = await page.evaluate(async () => {
+        const image = await window.webShell.canvasImage();
+        const box = document.getElementById("window").getBoundingClientRect();
+        return { width: box.width, height: box.height, backing: [image.width, image.height] };
+      });
+      const devicePixels = Math.round(shown.width * ratio);
+      const k = Math.min(4, Math.ceil(devicePixels / 800 - 1e-9));
+      assert.deepEqual(shown.backing, [800 * k, 650 * k], `${label}: shown at ${devicePixels} device pixels`);
+      assert.ok(Math.abs(shown.width * ratio - devicePixels) < 1e-6, `${label}: ${shown.width} px wide`);
+      assert.ok(Math.abs(shown.width / shown.height - 800 / 650) < 0.01, `${label}: ${shown.width} x ${shown.height}`);
+      await assertShowsHeadless(page, "canvas", expected, `snake ${label}`);
+    }
+    await cdp.detach();
+    assertNoFaults(faults);
+    await page.close();
+  });
 
   // Each program with ?touch, button by button: the keys of the buttons on show, then the one
   // pressed; the picture or console at the end is the headless one for the same keys.
