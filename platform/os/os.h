@@ -38,7 +38,7 @@ std::string standardOutputName();
 // ---- Files ----------------------------------------------------------------------------------
 
 // 0 when a file could be written at `path` as beginWrite writes it (no folder there, the file
-// writable if it exists, and for a regular file its folder too), else the errno that says why not.
+// writable if it exists, a new file's folder taking files), else the errno that says why not.
 int writeProblem(const std::string& path);
 
 // Reads a regular file of at most `limit` bytes into `text`. Returns 0, an errno, or one of:
@@ -48,12 +48,17 @@ int readRegularFile(const std::string& path, std::size_t limit, std::string& tex
 
 // ---- Writing a file whole -------------------------------------------------------------------
 //
-// A file the user asked for (a screenshot, the text log) is written to a temporary file in the
-// same folder and renamed into place only when it is complete and on the disk: a write that
-// fails leaves the old file as it was, and no temporary file behind. A link at the path is
-// followed: the file it points to is replaced, the link stays. The new file keeps the old one's
-// permission bits (a new file gets those of any new file). A path that is not a regular file
-// (/dev/stdout, /dev/null, a FIFO) is written directly: a device cannot be replaced.
+// A file the user asked for (a screenshot, the text log) ends up as a plain write would leave
+// it, but never half written where that can be helped (file_write.cpp decides how):
+// - a new file, or the writer's own with one link in a folder that takes files, is written
+//   beside it and renamed into place only when it is complete and on the disk: a write that
+//   fails leaves the old file as it was, and nothing behind. A link at the path is followed (the
+//   file it points to is replaced, the link stays); the permission bits are kept;
+// - any other regular file that may be written (another user's, a second link, a folder that
+//   takes no new file) is written in place at the commit, keeping owner, links and permissions;
+// - the file, pipe or terminal of standard output or error is written through that stream;
+// - a device or a FIFO is written directly.
+// writeProblem says beforehand what beginWrite will meet.
 //
 // When a signal ends the process (see atEndSignal) a file begun with kKeep goes into place as
 // far as it was written; any other is removed. SIGXFSZ (a write beyond the file size limit)
@@ -64,8 +69,8 @@ enum class OnSignal { kRemove, kKeep };
 // at a time (a screenshot while the text log is open).
 std::FILE* beginWrite(const std::string& path, OnSignal onSignal);
 // Flushes and closes the stream and puts the file in its place: 0, or the errno of the first
-// failure (a stream with a failed write counts as one), which leaves the old file untouched.
-// A stream that beginWrite did not open is only closed.
+// failure (a stream with a failed write counts as one), which leaves a replaced file untouched.
+// Standard output or error is only flushed; a stream that beginWrite did not open only closed.
 int commitWrite(std::FILE* stream);
 // Closes the stream and throws away what was written; the old file stays as it was.
 void abandonWrite(std::FILE* stream);
