@@ -424,7 +424,7 @@
 
   const title = document.title;
   function showHeld(held) {
-    document.title = held ? `${title} – angehalten` : title;
+    document.title = held ? `${title} - Angehalten` : title;
   }
 
   // ---- The page's address ----------------------------------------------------------------

@@ -660,15 +660,15 @@ describe("the page around the program", () => {
     await page.waitForTimeout(700);
     const late = await canvasPixels(page);
     assert.ok(early.equals(late), "the held game moved");
-    assert.match(await page.title(), /angehalten$/);
+    assert.match(await page.title(), / - Angehalten$/);
     // Shown again, the game waits for a key, which only ends the hold.
     await setHidden(page, false);
     await page.waitForTimeout(300);
-    assert.match(await page.title(), /angehalten$/);
+    assert.match(await page.title(), / - Angehalten$/);
     assert.ok((await canvasPixels(page)).equals(late), "the game went on before a key");
     await page.keyboard.press("x");
     await page.waitForTimeout(300);
-    assert.doesNotMatch(await page.title(), /angehalten/);
+    assert.doesNotMatch(await page.title(), /Angehalten/);
     assert.ok(!(await canvasPixels(page)).equals(late), "the game did not go on");
     assertNoFaults(faults);
     await page.close();
@@ -901,7 +901,7 @@ describe("the page never locks up", () => {
       await pressEach(page, c.before);
       assert.ok(await keysAroundHiding(page, keyValues(c.around)), "the page stopped answering");
       await settle(page);
-      assert.equal(/angehalten$/.test(await page.title()), held, "held after it was shown");
+      assert.equal(/ - Angehalten$/.test(await page.title()), held, "held after it was shown");
       if (held) {
         await pressKeys(page, "x");
         await settle(page);
@@ -925,7 +925,7 @@ describe("the page never locks up", () => {
     const before = await canvasPixels(page);
     await page.waitForTimeout(300);
     assert.ok(!(await canvasPixels(page)).equals(before), "the game did not go on");
-    assert.doesNotMatch(await page.title(), /angehalten/);
+    assert.doesNotMatch(await page.title(), /Angehalten/);
     assertNoFaults(faults);
     await page.close();
   });
