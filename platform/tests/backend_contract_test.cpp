@@ -466,24 +466,40 @@ constexpr Dot kChanged[] = {
     {400, 325, kMiddle}, {0, 325, kLeftEdge},
 };
 
-// The dots that `shown` does not show as it must with the picture at `scale` times its size
-// from the window's top left corner, one line each; "" when it shows them all. Each dot is
-// `scale` x `scale` window pixels, all of which must have its colour.
+// The dots that `shown` does not show as it must with the picture at `scale` times its size in
+// the middle of the window, one line each; "" when it shows them all. Each dot is `scale` x
+// `scale` window pixels, all of which must have its colour; where the window is larger than
+// the picture, the bars around it are black.
 std::string misses(const Shown& shown, std::span<const Dot> dots, int scale) {
-  if (shown.width != Picture::kWidth * scale || shown.height != Picture::kHeight * scale)
+  const int left = (shown.width - Picture::kWidth * scale) / 2;
+  const int top = (shown.height - Picture::kHeight * scale) / 2;
+  if (left < 0 || top < 0)
     return "the window shows " + std::to_string(shown.width) + " x " +
            std::to_string(shown.height) + " pixels\n";
   std::string out;
   char line[128];
+  auto expect = [&](const char* what, int x, int y, Pixel want) {
+    if (shown.at(x, y) == want) return;
+    std::snprintf(line, sizeof line, "%s at window (%d, %d): %06X, not %06X\n", what, x, y,
+                  shown.at(x, y), want);
+    out += line;
+  };
   for (const Dot& d : dots) {
-    for (int i = 0; i < scale * scale; ++i) {
-      const int x = d.x * scale + i % scale;
-      const int y = (Picture::kHeight - 1 - d.y) * scale + i / scale;
-      if (shown.at(x, y) == d.colour) continue;
-      std::snprintf(line, sizeof line, "picture (%d, %d) at window (%d, %d): %06X, not %06X\n", d.x,
-                    d.y, x, y, shown.at(x, y), d.colour);
-      out += line;
-    }
+    char what[32];
+    std::snprintf(what, sizeof what, "picture (%d, %d)", d.x, d.y);
+    for (int i = 0; i < scale * scale; ++i)
+      expect(what, left + d.x * scale + i % scale,
+             top + (Picture::kHeight - 1 - d.y) * scale + i / scale, d.colour);
+  }
+  if (top > 0) {
+    expect("the bar above", shown.width / 2, 0, kBlack);
+    expect("the bar above", shown.width / 2, top - 1, kBlack);
+    expect("the bar below", shown.width / 2, shown.height - top, kBlack);
+    expect("the bar below", shown.width / 2, shown.height - 1, kBlack);
+  }
+  if (left > 0) {
+    expect("the bar on the left", left - 1, shown.height / 2, kBlack);
+    expect("the bar on the right", shown.width - left, shown.height / 2, kBlack);
   }
   return out;
 }
@@ -514,9 +530,10 @@ void expectShows(WindowUnderTest& under, WindowBackend& window, const char* titl
 }
 
 // Each present shows on the screen: the whole picture first, then only the rows that changed
-// with the others as they were; the same after the window was closed and opened again, and at
-// twice the picture's size, where each pixel is 2 x 2 on the screen. For a window that has
-// more than one way to the screen, each way.
+// with the others as they were. The same after the window was closed and opened again, and
+// there with a window the user made twice the picture's size, where each pixel is 2 x 2 on the
+// screen, and then a little taller, which keeps the picture's size but puts bars above and
+// below it. For a window that has more than one way to the screen, each way.
 TEST_P(WindowContract, ShowsWhatIsPresented) {
   constexpr const char* kTitle = "vertrag";
   for (const std::string& way : under_->waysToPresent()) {
@@ -534,6 +551,8 @@ TEST_P(WindowContract, ShowsWhatIsPresented) {
       int scale = 1;
       if (round == 1 && under_->resize(kTitle, 2 * Picture::kWidth, 2 * Picture::kHeight)) {
         scale = 2;
+        expectShows(*under_, *window_, kTitle, kPattern, scale, true);
+        ASSERT_TRUE(under_->resize(kTitle, 2 * Picture::kWidth, 2 * Picture::kHeight + 60));
         expectShows(*under_, *window_, kTitle, kPattern, scale, true);
       }
       changeSomeRows(*picture);
