@@ -1,18 +1,22 @@
 // backend_contract_test.cpp - one contract for every console backend and every window backend
 // of the backend table (backends.txt): what the runtime relies on, whichever backend runs. Each
 // runs as it can here: the terminal on pipes, the headless console into a file, the SDL window
-// on the private X server of the xvfb fixture.
+// on the private X server of the xvfb fixture, where a second client reads back its pixels.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/backends/backend_table.h"
@@ -24,6 +28,11 @@
 #include "platform/platform.h"
 #include "platform/testing/required.h"
 #include "platform/testing/testing.h"
+
+// Xlib defines None, Bool and Status as macros, names gtest uses: it comes last.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace platform {
 namespace {
@@ -187,61 +196,432 @@ INSTANTIATE_TEST_SUITE_P(Backends, ConsoleContract, ::testing::ValuesIn(backends
 
 // ---- Windows --------------------------------------------------------------------------------
 
-// How each window backend of the table runs here; one without a line here fails.
-struct WindowUnderTest {
-  bool needsDisplay;
-  // Makes the user end the run: closes the window, or (headless) has no more keys to give.
-  void (*userEnds)();
+// A window's pixels as its display shows them, 0xRRGGBB, top row first.
+struct Shown {
+  int width = 0;
+  int height = 0;
+  std::vector<Pixel> pixels;
+  Pixel at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
 };
-std::optional<WindowUnderTest> windowUnderTest(std::string_view backend) {
-  if (backend == "headless") return WindowUnderTest{false, [] {}};  // the script "" has no key
-  if (backend == "sdl2")
-    return WindowUnderTest{true, [] {
-                             SDL_Event quit{};
-                             quit.type = SDL_QUIT;
-                             SDL_PushEvent(&quit);
-                           }};
-  return std::nullopt;
+
+// How a window backend of the table runs here, and what the test can see of it.
+class WindowUnderTest {
+ public:
+  virtual ~WindowUnderTest() = default;
+  // Called before the backend is made: why its window cannot run here, "" when it can.
+  virtual std::string prepare() = 0;
+  // The ways the backend has to put the picture on the screen, each an environment setting
+  // ("NAME=value", "" for none) that takes effect for a window made after useWay().
+  virtual std::vector<std::string> waysToPresent() const { return {""}; }
+  virtual void useWay(const std::string&) {}
+  // What the window titled `title` shows now, read from its display (nothing on the screen:
+  // 0 x 0); nothing at all for a backend whose window keeps no picture to read.
+  virtual std::optional<Shown> shown(const char* title) = 0;
+  // Makes the window titled `title` width x height, as a user drags its border; false for a
+  // window that has no size of its own.
+  virtual bool resize(const char* title, int width, int height) = 0;
+  // Whether a wait for events takes real time (rather than the runtime's virtual time).
+  virtual bool waitsInRealTime() const = 0;
+  // Presses Enter in the window titled `title`; called from a thread of its own while the
+  // test's thread waits for events. Only for a window that waits in real time.
+  virtual void pressEnter(const char* title) = 0;
+  // Makes the user end the run: closes the window, or (headless) has no more keys to give.
+  virtual void userEnds() = 0;
+};
+
+// The headless window shows nothing and keeps no copy of what it is given: what a headless run
+// shows is the runtime's picture itself, which --screenshot writes (the start-up tests read
+// that back). So there is nothing of the window to read here; its cases check what it does do:
+// take every present, open again after a close, and never wait in real time (its waits cost
+// the runtime's virtual time).
+class HeadlessInMemory final : public WindowUnderTest {
+ public:
+  std::string prepare() override { return ""; }
+  std::optional<Shown> shown(const char*) override { return std::nullopt; }
+  bool resize(const char*, int, int) override { return false; }
+  bool waitsInRealTime() const override { return false; }
+  void pressEnter(const char*) override {}
+  void userEnds() override {}  // the key script "" has no key
+};
+
+// The SDL window on the X server of the xvfb fixture, seen from a second client of that
+// server: its pixels as the server holds them, its size, and keys sent to it.
+class SdlOnXvfb final : public WindowUnderTest {
+ public:
+  ~SdlOnXvfb() override {
+    if (x_ != nullptr) XCloseDisplay(x_);
+    ::unsetenv("SDL_RENDER_DRIVER");
+  }
+  std::string prepare() override {
+    const std::string display = testing::fixtureDisplay();
+    if (display.empty()) return "no X server from the xvfb fixture";
+    ::setenv("DISPLAY", display.c_str(), 1);
+    x_ = XOpenDisplay(display.c_str());
+    if (x_ == nullptr) return "cannot connect to the X server " + display;
+    return "";
+  }
+  // Straight into the window's framebuffer, or through SDL's software renderer when the
+  // environment names a renderer.
+  std::vector<std::string> waysToPresent() const override {
+    return {"", "SDL_RENDER_DRIVER=software"};
+  }
+  void useWay(const std::string& way) override {
+    ::unsetenv("SDL_RENDER_DRIVER");
+    const std::size_t is = way.find('=');
+    if (is != std::string::npos) ::setenv(way.substr(0, is).c_str(), way.substr(is + 1).c_str(), 1);
+  }
+
+  std::optional<Shown> shown(const char* title) override {
+    Shown shown;
+    const Window w = find(title);
+    XWindowAttributes attributes;
+    if (w == 0 || XGetWindowAttributes(x_, w, &attributes) == 0) return shown;
+    XImage* image = wholeImage(w, attributes);
+    if (image == nullptr) return shown;
+    shown.width = attributes.width;
+    shown.height = attributes.height;
+    // The server's pixel values in colours, through the window's colour map (SDL may pick a
+    // DirectColor visual): each value asked once.
+    std::vector<unsigned long> values;
+    values.reserve(static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height));
+    std::map<unsigned long, Pixel> colours;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        values.push_back(XGetPixel(image, x, y));
+        colours.emplace(values.back(), 0);
+      }
+    }
+    XDestroyImage(image);
+    std::vector<XColor> asked;
+    for (const auto& [value, colour] : colours) {
+      asked.emplace_back();
+      asked.back().pixel = value;
+    }
+    XQueryColors(x_, attributes.colormap, asked.data(), static_cast<int>(asked.size()));
+    for (const XColor& c : asked) colours[c.pixel] = rgb(c.red >> 8, c.green >> 8, c.blue >> 8);
+    for (unsigned long value : values) shown.pixels.push_back(colours[value]);
+    return shown;
+  }
+
+  // At the top left of the screen, so that all of it stays on the screen to be read back (the
+  // fixture's screen is larger than twice the picture).
+  bool resize(const char* title, int width, int height) override {
+    const Window w = find(title);
+    if (w == 0) return false;
+    XMoveResizeWindow(x_, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(x_);
+    return true;
+  }
+
+  bool waitsInRealTime() const override { return true; }
+
+  // As the server sends a key press to the window that has the focus (no XTest here: the
+  // event is sent to the window directly).
+  void pressEnter(const char* title) override {
+    const Window w = find(title);
+    XKeyEvent key{};
+    key.display = x_;
+    key.window = w;
+    key.root = DefaultRootWindow(x_);
+    key.time = CurrentTime;
+    key.same_screen = True;
+    key.keycode = XKeysymToKeycode(x_, XK_Return);
+    key.type = KeyPress;
+    XSendEvent(x_, w, True, KeyPressMask, reinterpret_cast<XEvent*>(&key));
+    key.type = KeyRelease;
+    XSendEvent(x_, w, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&key));
+    XFlush(x_);
+  }
+
+  void userEnds() override {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+
+ private:
+  // The viewable window titled `title`, at any depth; 0 when there is none.
+  Window find(const char* title) { return findBelow(DefaultRootWindow(x_), title); }
+  Window findBelow(Window parent, const char* title) {
+    Window root, up, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x_, parent, &root, &up, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+      char* name = nullptr;
+      XWindowAttributes attributes;
+      if (XFetchName(x_, children[i], &name) != 0 && std::string_view(name) == title &&
+          XGetWindowAttributes(x_, children[i], &attributes) != 0 &&
+          attributes.map_state == IsViewable) {
+        found = children[i];
+      }
+      if (name != nullptr) XFree(name);
+      if (found == 0) found = findBelow(children[i], title);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  // The window's pixels; nullptr when the server cannot give them all (the window not all on
+  // the screen, or gone meanwhile). SDL's error handler, which would end the process, stands
+  // aside for that.
+  XImage* wholeImage(Window w, const XWindowAttributes& attributes) {
+    XSync(x_, False);
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XImage* image = XGetImage(x_, w, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XSync(x_, False);
+    XSetErrorHandler(previous);
+    return image;
+  }
+
+  Display* x_ = nullptr;
+};
+
+// How each window backend of the table is put under test; one without a line here fails.
+std::unique_ptr<WindowUnderTest> windowUnderTest(std::string_view backend) {
+  if (backend == "headless") return std::make_unique<HeadlessInMemory>();
+  if (backend == "sdl2") return std::make_unique<SdlOnXvfb>();
+  return nullptr;
 }
 
 class WindowContract : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    const auto under = windowUnderTest(GetParam());
-    ASSERT_TRUE(under.has_value()) << "no way to test the window of " << GetParam();
-    under_ = *under;
-    if (under_.needsDisplay) {
-      const std::string display = testing::fixtureDisplay();
-      if (display.empty()) CANNOT_RUN("no X server from the xvfb fixture");
-      ::setenv("DISPLAY", display.c_str(), 1);
-    }
+    under_ = windowUnderTest(GetParam());
+    ASSERT_NE(under_, nullptr) << "no way to test the window of " << GetParam();
+    const std::string cannot = under_->prepare();
+    if (!cannot.empty()) CANNOT_RUN(cannot);
+    window_ = makeWindow();
+  }
+  std::unique_ptr<WindowBackend> makeWindow() {
     Options muted;
     muted.mute = true;
-    window_ = backendNamed(GetParam()).makeWindow(muted);
+    return backendNamed(GetParam()).makeWindow(muted);
   }
-  WindowUnderTest under_{};
+
+  std::unique_ptr<WindowUnderTest> under_;
   std::unique_ptr<WindowBackend> window_;
 };
 
-TEST_P(WindowContract, OpensPresentsClosesAndOpensAgain) {
-  Picture picture;
-  picture.fill(rgb(0, 0, 255));
-  for (int round = 0; round < 2; ++round) {
-    ASSERT_TRUE(window_->open("vertrag")) << "round " << round;
-    window_->present(picture, picture.takeChangedRows());
+// ---- What a window shows --------------------------------------------------------------------
+
+// A pixel of the picture (x to the right, y upward) and the colour that the window must show
+// for it.
+struct Dot {
+  int x, y;
+  Pixel colour;
+};
+
+// Colours of three different channels, none of them another's with its channels in another
+// order.
+constexpr Pixel kBottomLeft = 0xC01020, kBottomRight = 0x30B050, kTopLeft = 0x4070E0,
+                kTopRight = 0xD0A060, kBottomEdge = 0x80F090, kTopEdge = 0x18C848,
+                kLeftEdge = 0x5828B8, kRightEdge = 0x50A0F0, kBelowMiddle = 0xF05010,
+                kMiddle = 0x30E070, kAboveMiddle = 0x9020D0;
+// What the second present changes: the top row, rows 100..104 and the bottom row.
+constexpr Pixel kNewTop = 0xE0D030, kNewRun = 0x2080E8, kNewBottom = 0x38D0A0;
+
+// Each edge and each corner its own colour, and three rows of their own across the middle:
+// a picture flipped, mirrored or shifted by a row or column shows other colours at them.
+void drawPattern(Picture& p) {
+  p.fill(kWhite);
+  p.setRow(0, 0, 799, kBottomEdge);
+  p.setRow(649, 0, 799, kTopEdge);
+  p.setColumn(0, 0, 649, kLeftEdge);
+  p.setColumn(799, 0, 649, kRightEdge);
+  p.set(0, 0, kBottomLeft);
+  p.set(799, 0, kBottomRight);
+  p.set(0, 649, kTopLeft);
+  p.set(799, 649, kTopRight);
+  p.setRow(324, 1, 798, kBelowMiddle);
+  p.setRow(325, 1, 798, kMiddle);
+  p.setRow(326, 1, 798, kAboveMiddle);
+}
+constexpr Dot kPattern[] = {
+    {0, 0, kBottomLeft},      {799, 0, kBottomRight}, {0, 649, kTopLeft},
+    {799, 649, kTopRight},    {400, 0, kBottomEdge},  {400, 649, kTopEdge},
+    {0, 200, kLeftEdge},      {799, 200, kRightEdge}, {400, 1, kWhite},
+    {400, 648, kWhite},       {1, 200, kWhite},       {798, 200, kWhite},
+    {400, 324, kBelowMiddle}, {400, 325, kMiddle},    {400, 326, kAboveMiddle},
+    {400, 323, kWhite},       {400, 327, kWhite},     {400, 100, kWhite},
+};
+
+// Rows at both ends of the picture and a run in between, each changed whole.
+void changeSomeRows(Picture& p) {
+  p.setRow(649, 0, 799, kNewTop);
+  p.fillRect(0, 100, 799, 104, kNewRun);
+  p.setRow(0, 0, 799, kNewBottom);
+}
+// The changed rows at their first and last pixel, the run at its first and last row, and the
+// rows beside them, which must show what they showed before.
+constexpr Dot kChanged[] = {
+    {0, 649, kNewTop},   {799, 649, kNewTop}, {0, 0, kNewBottom},  {799, 0, kNewBottom},
+    {0, 100, kNewRun},   {799, 104, kNewRun}, {400, 100, kNewRun}, {400, 104, kNewRun},
+    {400, 99, kWhite},   {400, 105, kWhite},  {0, 99, kLeftEdge},  {799, 105, kRightEdge},
+    {400, 648, kWhite},  {0, 648, kLeftEdge}, {400, 1, kWhite},    {799, 1, kRightEdge},
+    {400, 325, kMiddle}, {0, 325, kLeftEdge},
+};
+
+// The dots that `shown` does not show as it must with the picture at `scale` times its size in
+// the middle of the window, one line each; "" when it shows them all. Each dot is `scale` x
+// `scale` window pixels, all of which must have its colour; where the window is larger than
+// the picture, the bars around it are black.
+std::string misses(const Shown& shown, std::span<const Dot> dots, int scale) {
+  const int left = (shown.width - Picture::kWidth * scale) / 2;
+  const int top = (shown.height - Picture::kHeight * scale) / 2;
+  if (left < 0 || top < 0)
+    return "the window shows " + std::to_string(shown.width) + " x " +
+           std::to_string(shown.height) + " pixels\n";
+  std::string out;
+  char line[128];
+  auto expect = [&](const char* what, int x, int y, Pixel want) {
+    if (shown.at(x, y) == want) return;
+    std::snprintf(line, sizeof line, "%s at window (%d, %d): %06X, not %06X\n", what, x, y,
+                  shown.at(x, y), want);
+    out += line;
+  };
+  for (const Dot& d : dots) {
+    char what[32];
+    std::snprintf(what, sizeof what, "picture (%d, %d)", d.x, d.y);
+    for (int i = 0; i < scale * scale; ++i)
+      expect(what, left + d.x * scale + i % scale,
+             top + (Picture::kHeight - 1 - d.y) * scale + i / scale, d.colour);
+  }
+  if (top > 0) {
+    expect("the bar above", shown.width / 2, 0, kBlack);
+    expect("the bar above", shown.width / 2, top - 1, kBlack);
+    expect("the bar below", shown.width / 2, shown.height - top, kBlack);
+    expect("the bar below", shown.width / 2, shown.height - 1, kBlack);
+  }
+  if (left > 0) {
+    expect("the bar on the left", left - 1, shown.height / 2, kBlack);
+    expect("the bar on the right", shown.width - left, shown.height / 2, kBlack);
+  }
+  return out;
+}
+
+// Generous: a loaded machine under the sanitizers is slow to map and redraw a window.
+constexpr auto kPatience = std::chrono::seconds(10);
+
+// Expects the window `title` to show the dots at `scale`, within kPatience. With `pump` the
+// window handles its events meanwhile (a resize is drawn at one); without, only what presents
+// sent can show.
+void expectShows(WindowUnderTest& under, WindowBackend& window, const char* title,
+                 std::span<const Dot> dots, int scale, bool pump) {
+  const auto deadline = Clock::now() + kPatience;
+  std::string missed;
+  for (;;) {
+    const std::optional<Shown> shown = under.shown(title);
+    if (!shown) return;
+    missed = misses(*shown, dots, scale);
+    if (missed.empty() || Clock::now() > deadline) break;
     KeyQueue keys;
-    EXPECT_EQ(window_->pollEvents(keys, 0), WindowEvent::kNone);
-    window_->close();
+    if (pump) {
+      window.pollEvents(keys, 20);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  EXPECT_EQ(missed, "") << "at scale " << scale;
+}
+
+// Each present shows on the screen: the whole picture first, then only the rows that changed
+// with the others as they were. The same after the window was closed and opened again, and
+// there with a window the user made twice the picture's size, where each pixel is 2 x 2 on the
+// screen, and then a little taller, which keeps the picture's size but puts bars above and
+// below it. For a window that has more than one way to the screen, each way.
+TEST_P(WindowContract, ShowsWhatIsPresented) {
+  constexpr const char* kTitle = "vertrag";
+  for (const std::string& way : under_->waysToPresent()) {
+    SCOPED_TRACE(way.empty() ? "as it is" : way);
+    window_.reset();
+    under_->useWay(way);
+    window_ = makeWindow();
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "first open" : "opened again");
+      auto picture = std::make_unique<Picture>();
+      drawPattern(*picture);
+      ASSERT_TRUE(window_->open(kTitle));
+      window_->present(*picture, picture->takeChangedRows());
+      expectShows(*under_, *window_, kTitle, kPattern, 1, false);
+      int scale = 1;
+      if (round == 1 && under_->resize(kTitle, 2 * Picture::kWidth, 2 * Picture::kHeight)) {
+        scale = 2;
+        expectShows(*under_, *window_, kTitle, kPattern, scale, true);
+        ASSERT_TRUE(under_->resize(kTitle, 2 * Picture::kWidth, 2 * Picture::kHeight + 60));
+        expectShows(*under_, *window_, kTitle, kPattern, scale, true);
+      }
+      changeSomeRows(*picture);
+      window_->present(*picture, picture->takeChangedRows());
+      expectShows(*under_, *window_, kTitle, kChanged, scale, false);
+      KeyQueue keys;
+      EXPECT_EQ(window_->pollEvents(keys, 0), WindowEvent::kNone);
+      window_->close();
+      if (HasFailure()) return;
+    }
   }
 }
 
-TEST_P(WindowContract, AWaitForEventsEndsWithinItsTimeout) {
-  ASSERT_TRUE(window_->open("vertrag"));
+// ---- Waiting for events ---------------------------------------------------------------------
+
+std::chrono::nanoseconds processCpuTime() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// A window that waits in real time waits out its timeout when nothing happens, asleep, and
+// wakes at once for a key; the headless window never waits in real time, its waits are the
+// runtime's virtual time.
+TEST_P(WindowContract, AWaitForEventsLastsItsTimeoutUnlessAKeyComes) {
+  using std::chrono::milliseconds;
+  constexpr const char* kTitle = "vertrag";
+  ASSERT_TRUE(window_->open(kTitle));
   KeyQueue keys;
-  for (int i = 0; i < 5; ++i) window_->pollEvents(keys, 0);  // the window's first events
+  if (!under_->waitsInRealTime()) {
+    const auto start = Clock::now();
+    window_->pollEvents(keys, 200);
+    EXPECT_LT(Clock::now() - start, milliseconds(50));
+    window_->close();
+    return;
+  }
+  // The window's first events (mapping, exposure, focus) are over once a wait finds none.
+  bool quiet = false;
+  for (int i = 0; i < 50 && !quiet; ++i) {
+    const auto start = Clock::now();
+    window_->pollEvents(keys, 100);
+    quiet = Clock::now() - start >= milliseconds(90);
+  }
+  ASSERT_TRUE(quiet) << "the window's waits never lasted";
+  while (!keys.empty()) keys.pop();
+
   const auto start = Clock::now();
-  window_->pollEvents(keys, 50);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+  const auto startCpu = processCpuTime();
+  EXPECT_EQ(window_->pollEvents(keys, 200), WindowEvent::kNone);
+  const auto waited = Clock::now() - start;
+  const auto cpu = processCpuTime() - startCpu;
+  EXPECT_GE(waited, milliseconds(160)) << "a wait with no event ended early";
+  EXPECT_LT(waited, milliseconds(1000)) << "a wait with no event went on past its timeout";
+  EXPECT_LE(cpu * 20, waited) << "the wait cost "
+                              << std::chrono::duration_cast<milliseconds>(cpu).count()
+                              << " ms of CPU time";
+  EXPECT_TRUE(keys.empty());
+
+  std::thread presser([&] {
+    std::this_thread::sleep_for(milliseconds(50));
+    under_->pressEnter(kTitle);
+  });
+  const auto keyStart = Clock::now();
+  window_->pollEvents(keys, 2000);
+  const auto tookForKey = Clock::now() - keyStart;
+  presser.join();
+  EXPECT_LT(tookForKey, milliseconds(1000)) << "the wait went on after a key";
+  ASSERT_FALSE(keys.empty()) << "the key did not arrive";
+  EXPECT_EQ(keys.pop().code, key::kEnter);
   window_->close();
 }
 
@@ -254,9 +634,9 @@ TEST_P(WindowContract, TheUsersEndEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(testing::startHeadless({"--keys", ""}));
   Runtime& rt = runtime();
   rt.window = std::move(window_);
-  if (under_.needsDisplay) rt.script.reset();  // keys from the window, not from a script
-  ASSERT_TRUE(rt.window->open("vertrag"));     // shown, so that the user can end it
-  under_.userEnds();
+  if (under_->waitsInRealTime()) rt.script.reset();  // keys from the window, not from a script
+  ASSERT_TRUE(rt.window->open("vertrag"));           // shown, so that the user can end it
+  under_->userEnds();
   EXPECT_EQ(testing::runMain(waitForKeysForEver), 0);
   ColorPlane_Close();
 }

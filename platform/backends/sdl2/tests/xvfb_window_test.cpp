@@ -502,6 +502,10 @@ class XvfbWindowManagerTest : public XvfbWindowTest {
     XvfbWindowTest::TearDown();
   }
 
+  // The size of the screen, which a fullscreen window fills.
+  std::pair<int, int> screenSize() {
+    return {DisplayWidth(x_, DefaultScreen(x_)), DisplayHeight(x_, DefaultScreen(x_))};
+  }
   // The size of the probe's window (not its frame).
   std::pair<int, int> size(Window w) {
     XWindowAttributes attributes{};
@@ -558,10 +562,13 @@ TEST_F(XvfbWindowManagerTest, MinimiseFullscreenAndCloseAsOnADesktop) {
   EXPECT_GE(countLines(probe, "tick", 1s), 3) << "the program did not go on";
 
   ASSERT_TRUE(xdotool("key F11"));
-  EXPECT_TRUE(sizeBecomes(w, {1024, 768})) << size(w).first << " x " << size(w).second;
-  // 1024 x 768 shows the picture at 945 x 768, from x 39: the red quarter at the bottom left.
-  expectColour(w, 100, 700, kRed);
-  expectColour(w, 20, 700, kBlack);
+  const auto [width, height] = screenSize();
+  EXPECT_TRUE(sizeBecomes(w, {width, height})) << size(w).first << " x " << size(w).second;
+  // The fixture's screen is 4:3, wider than the picture: the picture fills its height, between
+  // black bars left and right (at 1024 x 768, 945 x 768 from x 39). The red quarter at the
+  // bottom left ends at the middle.
+  expectColour(w, width / 2 - 20, height - 50, kRed);
+  expectColour(w, 10, height - 50, kBlack);
   ASSERT_TRUE(xdotool("key alt+Return"));
   EXPECT_TRUE(sizeBecomes(w, {800, 650})) << size(w).first << " x " << size(w).second;
 
@@ -584,7 +591,7 @@ TEST_F(XvfbWindowManagerTest, FullscreenOffBringsBackAMaximisedWindow) {
   const auto maximised = size(w);
   ASSERT_GT(maximised.first, 800) << "the window was not maximised";
   ASSERT_TRUE(xdotool("key F11"));
-  EXPECT_TRUE(sizeBecomes(w, {1024, 768})) << size(w).first << " x " << size(w).second;
+  EXPECT_TRUE(sizeBecomes(w, screenSize())) << size(w).first << " x " << size(w).second;
   ASSERT_TRUE(xdotool("key F11"));
   EXPECT_TRUE(sizeBecomes(w, maximised)) << size(w).first << " x " << size(w).second;
   closeThroughWindowManager(w);

@@ -108,12 +108,18 @@ const Case kCases[] = {
     {"SplitUmlaut", {feed("G\xc3"), feed("\xa4")}, "71 228"},
     {"SplitEuro", {feed("\xe2"), feed("\x82"), feed("\xac")}, "128"},
     {"NoCp1252Code", {feed("a→b😀c")}, "97 98 99"},
+    // C1 controls are no keys, the five that Windows-1252 leaves unassigned (and would encode
+    // as themselves) too.
+    {"C1ControlsDropped", {feed("\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d\xc2\x85" "i")}, "105"},
     {"MalformedUtf8", {feed("\xff\x80\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80z")}, "122"},
     {"TruncatedUtf8", {feed("\xc3" "a")}, "97"},
     {"TruncatedAtEnd", {feed("\xe2\x82"), finish()}, ""},
     {"ControlCharsDropped", {feed("\x01\x04\x1a\x7f" "a")}, "8 97"},
     {"UnknownTilde", {feed("\x1b[2~\x1b[3~\x1b[15~x")}, "120"},
     {"UnknownFinals", {feed("\x1b[Z\x1b[I\x1bOX\x1b[[E")}, ""},
+    // A private marker, a sub-parameter or an intermediate makes a key's final byte no key: a
+    // terminal's answer, a key release (kitty), a key we do not know.
+    {"MarkedParametersAreNoKeys", {feed("\x1b[?1A\x1b[1;1:3B\x1b[>5~\x1b[1 P" "g")}, "103"},
     {"MouseReport", {feed("\x1b[<0;12;5M\x1b[?1;2c")}, ""},
     // Mouse reports of every kind go whole, whatever their bytes and however they are split.
     {"MouseX10", {feed("\x1b[M %!x")}, "120"},
@@ -127,12 +133,14 @@ const Case kCases[] = {
     {"OscEndedByBel", {feed("\x1b]11;rgb:ffff/0000/0000\x07" "d")}, "100"},
     {"DcsEndedBySt", {feed("\x1bP1$r0m\x1b\\" "e")}, "101"},
     {"StringSplit", {feed("\x1b]1"), feed("0;x\x1b"), feed("\\f")}, "102"},
+    {"StringWithBlanks", {feed("\x1b]lmein Titel\x1b\\" "h")}, "104"},
     {"StringCutByEnter", {feed("\x1b]ab\rc")}, "13 99"},
     {"StringCutByEscKey", {feed("\x1b]ab\x1b", 0), expire(50)}, "27"},
     {"StringCutBySequence", {feed("\x1b_ab\x1b[B")}, "*40"},
     {"BracketedPaste", {feed("\x1b[200~hi\x1b[201~")}, "104 105"},
     {"HugeParameter", {feed("\x1b[99999999999999999999~q")}, "113"},
     {"SequenceCutByEnter", {feed("\x1b[1\r")}, "13"},
+    {"LinuxFKeyCutByEnter", {feed("\x1b[[\r")}, "13"},
     {"SequenceCutByEsc", {feed("\x1b[1\x1b[A")}, "*38"},
     {"UnfinishedAtEnd", {feed("\x1b[1;"), finish()}, ""},
 };
