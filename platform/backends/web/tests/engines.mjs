@@ -14,6 +14,7 @@ const require = createRequire(resolve(process.env.WEB_TEST_PREFIX, "package.json
 
 export const kFirefox = process.env.FIREFOX || "/usr/bin/firefox-esr";
 export const kWebKitDriver = process.env.WEBKIT_DRIVER || "/usr/bin/WebKitWebDriver";
+// run.sh finds MiniBrowser in the architecture's library folder.
 export const kMiniBrowser =
   process.env.MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 
