@@ -40,21 +40,26 @@ async function waitFor(page, condition, what, timeoutMs = 20000) {
   }
 }
 
-// Opens `name`.html with `query` from `folder` (the test server's unless given); resolves once
+// Opens `name`.html with `query` from `served` (the test server unless given); resolves once
 // the program runs, or with `started: false` once the page has loaded. The page's own icon is
 // a data: address, which is no request.
-async function open(name, query = "", { folder = server.url, started = true } = {}) {
+async function open(name, query = "", { served = server, started = true } = {}) {
+  const folder = served.url;
   const page = await browser.newPage((url) => url.startsWith(folder) || url.startsWith("data:"));
+  // The server's log from here on is this page's.
+  page.log = { served, from: served.requests.length };
   await page.goto(`${folder}${name}.html${query}`);
   if (started) await waitFor(page, () => window.webShell && window.webShell.running(), "the program");
   return page;
 }
 
 // The page's faults as its engine tells them, and the addresses outside the folder that reached
-// the server.
-async function closeWithoutFaults(page, served = server) {
+// the server since the page was opened (from the page, its worker or its service worker).
+async function closeWithoutFaults(page) {
   assert.deepEqual(await page.faults(), [], "the page showed faults");
-  assert.deepEqual(served.requests.filter((path) => !path.startsWith(kFolder)), [], "requests outside the folder");
+  const { served, from } = page.log;
+  const outside = served.requests.slice(from).filter((path) => !path.startsWith(kFolder));
+  assert.deepEqual(outside, [], "requests outside the folder");
   await page.close();
 }
 
@@ -120,15 +125,15 @@ describe(`${engine}: the page around the program`, () => {
 
   test("once the index was open, each page runs with the server gone", async () => {
     const own = await serve(site);
-    const first = await open("index", "", { folder: own.url, started: false });
+    const first = await open("index", "", { served: own, started: false });
     await first.evaluate(async () => {
       await navigator.serviceWorker.ready;
     });
-    await closeWithoutFaults(first, own);
+    await closeWithoutFaults(first);
     await own.close();
     for (const [name, compare] of [["snake", "canvas"], ["hanoi", "console"], ["strahlbild", "canvas"]]) {
       const expected = runHeadless(name, "", clock);
-      const page = await open(name, "?clock=10:07:00", { folder: own.url });
+      const page = await open(name, "?clock=10:07:00", { served: own });
       await settle(page);
       await assertShowsHeadless(page, compare, expected, `${engine} ${name} offline`);
       await closeWithoutFaults(page);
