@@ -21,6 +21,7 @@
 
 #include "platform/backends/backend_table.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/backends/sdl2/tests/x_windows.h"
 #include "platform/backends/sdl2/tests/xvfb_display.h"
 #include "platform/backends/terminal/terminal.h"
 #include "platform/core/backend.h"
@@ -344,25 +345,8 @@ class SdlOnXvfb final : public WindowUnderTest {
 
  private:
   // The viewable window titled `title`, at any depth; 0 when there is none.
-  Window find(const char* title) { return findBelow(DefaultRootWindow(x_), title); }
-  Window findBelow(Window parent, const char* title) {
-    Window root, up, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(x_, parent, &root, &up, &children, &count) == 0) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-      char* name = nullptr;
-      XWindowAttributes attributes;
-      if (XFetchName(x_, children[i], &name) != 0 && std::string_view(name) == title &&
-          XGetWindowAttributes(x_, children[i], &attributes) != 0 &&
-          attributes.map_state == IsViewable) {
-        found = children[i];
-      }
-      if (name != nullptr) XFree(name);
-      if (found == 0) found = findBelow(children[i], title);
-    }
-    if (children != nullptr) XFree(children);
-    return found;
+  Window find(const char* title) {
+    return testing::findViewableWindow(x_, DefaultRootWindow(x_), title);
   }
 
   // The window's pixels; nullptr when the server cannot give them all (the window not all on

@@ -21,12 +21,14 @@
 #include <X11/Xutil.h>
 
 #include "platform/backends/sdl2/tests/close_button.h"
+#include "platform/backends/sdl2/tests/x_windows.h"
 #include "platform/backends/sdl2/tests/xvfb_display.h"
 #include "platform/testing/child_program.h"
 #include "platform/testing/required.h"
 
 namespace {
 
+using platform::testing::findViewableWindow;
 using platform::testing::fixtureDisplay;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -94,30 +96,10 @@ class XvfbWindowTest : public ::testing::Test {
   Window findWindow() {
     const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
-      if (const Window found = findBelow(DefaultRootWindow(x_))) return found;
+      if (const Window found = findViewableWindow(x_, DefaultRootWindow(x_), kTitle)) return found;
       std::this_thread::sleep_for(50ms);
     }
     return 0;
-  }
-
-  Window findBelow(Window parent) {
-    Window root, up, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(x_, parent, &root, &up, &children, &count) == 0) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-      char* name = nullptr;
-      XWindowAttributes attributes;
-      if (XFetchName(x_, children[i], &name) != 0 && std::string(name) == kTitle &&
-          XGetWindowAttributes(x_, children[i], &attributes) &&
-          attributes.map_state == IsViewable) {
-        found = children[i];
-      }
-      if (name != nullptr) XFree(name);
-      if (found == 0) found = findBelow(children[i]);
-    }
-    if (children != nullptr) XFree(children);
-    return found;
   }
 
   bool viewable(Window w) {

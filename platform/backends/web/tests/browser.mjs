@@ -48,6 +48,21 @@ export async function launchWithProfile() {
   };
 }
 
+// The faults of a page as they come (a page of playwright's or puppeteer's, which name these
+// events alike): errors, failed requests, and requests outside the folder (`allowed(url)`).
+export function watchFaults(page, allowed) {
+  const faults = [];
+  page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
+  page.on("console", (message) => {
+    if (message.type() === "error") faults.push(`console error: ${message.text()}`);
+  });
+  page.on("request", (request) => {
+    if (!allowed(request.url())) faults.push(`request outside the folder: ${request.url()}`);
+  });
+  page.on("requestfailed", (request) => faults.push(`failed request: ${request.url()}`));
+  return faults;
+}
+
 // Opens `url` in a new page of `browser` (or of a browser context), noting its faults; `allowed(url)` tells whether a
 // request stays inside the page's folder. Resolves once the program runs (or, with
 // `started: false`, once the page has loaded).
@@ -58,15 +73,7 @@ export async function openPage(
   { started = true, viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1 } = {},
 ) {
   const page = await browser.newPage({ viewport, deviceScaleFactor });
-  const faults = [];
-  page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
-  page.on("console", (message) => {
-    if (message.type() === "error") faults.push(`console error: ${message.text()}`);
-  });
-  page.on("request", (request) => {
-    if (!allowed(request.url())) faults.push(`request outside the folder: ${request.url()}`);
-  });
-  page.on("requestfailed", (request) => faults.push(`failed request: ${request.url()}`));
+  const faults = watchFaults(page, allowed);
   await page.goto(url);
   if (started) await page.waitForFunction(() => window.webShell && window.webShell.running());
   return { page, faults };

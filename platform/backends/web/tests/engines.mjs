@@ -10,6 +10,8 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
+import { watchFaults } from "./browser.mjs";
+
 const require = createRequire(resolve(process.env.WEB_TEST_PREFIX, "package.json"));
 
 export const kFirefox = process.env.FIREFOX || "/usr/bin/firefox-esr";
@@ -42,15 +44,7 @@ export async function launchFirefox() {
     async newPage(allowed) {
       const page = await browser.newPage();
       await page.setViewport({ width: 1280, height: 900 });
-      const faults = [];
-      page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
-      page.on("console", (message) => {
-        if (message.type() === "error") faults.push(`console error: ${message.text()}`);
-      });
-      page.on("request", (request) => {
-        if (!allowed(request.url())) faults.push(`request outside the folder: ${request.url()}`);
-      });
-      page.on("requestfailed", (request) => faults.push(`failed request: ${request.url()}`));
+      const faults = watchFaults(page, allowed);
       return {
         goto: (url) => page.goto(url),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
