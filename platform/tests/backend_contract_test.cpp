@@ -319,11 +319,13 @@ class SdlOnXvfb final : public WindowUnderTest {
 
   bool waitsInRealTime() const override { return true; }
 
-  // As the server sends a key press to the window that has the focus (no XTest here: the
-  // event is sent to the window directly).
+  // A key press and release sent to the window by another client of the server (the XTest
+  // library is not among the build's packages): like a typed key, it wakes a wait through the
+  // display connection.
   void pressEnter(const char* title) override {
     const Window w = find(title);
-    XKeyEvent key{};
+    XEvent event{};
+    XKeyEvent& key = event.xkey;
     key.display = x_;
     key.window = w;
     key.root = DefaultRootWindow(x_);
@@ -331,9 +333,9 @@ class SdlOnXvfb final : public WindowUnderTest {
     key.same_screen = True;
     key.keycode = XKeysymToKeycode(x_, XK_Return);
     key.type = KeyPress;
-    XSendEvent(x_, w, True, KeyPressMask, reinterpret_cast<XEvent*>(&key));
+    XSendEvent(x_, w, True, KeyPressMask, &event);
     key.type = KeyRelease;
-    XSendEvent(x_, w, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&key));
+    XSendEvent(x_, w, True, KeyReleaseMask, &event);
     XFlush(x_);
   }
 
@@ -451,9 +453,9 @@ constexpr Dot kChanged[] = {
 };
 
 // The dots that `shown` does not show as it must with the picture at `scale` times its size in
-// the middle of the window, one line each; "" when it shows them all. Each dot is `scale` x
-// `scale` window pixels, all of which must have its colour; where the window is larger than
-// the picture, the bars around it are black.
+// the middle of the window, a line each for the first 20; "" when it shows them all. Each dot
+// is `scale` x `scale` window pixels, all of which must have its colour; where the window is
+// larger than the picture, the bars around it are black.
 std::string misses(const Shown& shown, std::span<const Dot> dots, int scale) {
   const int left = (shown.width - Picture::kWidth * scale) / 2;
   const int top = (shown.height - Picture::kHeight * scale) / 2;
@@ -461,9 +463,10 @@ std::string misses(const Shown& shown, std::span<const Dot> dots, int scale) {
     return "the window shows " + std::to_string(shown.width) + " x " +
            std::to_string(shown.height) + " pixels\n";
   std::string out;
-  char line[128];
+  int missed = 0;
   auto expect = [&](const char* what, int x, int y, Pixel want) {
-    if (shown.at(x, y) == want) return;
+    if (shown.at(x, y) == want || ++missed > 20) return;
+    char line[128];
     std::snprintf(line, sizeof line, "%s at window (%d, %d): %06X, not %06X\n", what, x, y,
                   shown.at(x, y), want);
     out += line;
@@ -485,6 +488,7 @@ std::string misses(const Shown& shown, std::span<const Dot> dots, int scale) {
     expect("the bar on the left", left - 1, shown.height / 2, kBlack);
     expect("the bar on the right", shown.width - left, shown.height / 2, kBlack);
   }
+  if (missed > 20) out += "and " + std::to_string(missed - 20) + " more\n";
   return out;
 }
 
