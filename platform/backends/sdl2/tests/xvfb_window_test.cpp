@@ -161,10 +161,14 @@ class XvfbWindowTest : public ::testing::Test {
       SCOPED_TRACE(c.keys);
       ASSERT_TRUE(press(w, c.keys));
       std::string answer = probe.readLine();
-      // xdotool types a key that the keyboard map lacks (ä, ß) by mapping it to a spare key
-      // for a moment; on a busy machine the window may read the press after the map is back,
-      // when it is no key at all. Nothing came in all that time: it is pressed once more.
-      if (answer == "<none>") {
+      // xdotool types a key that the keyboard map lacks (ä, ß, the compose key) by mapping it
+      // to a spare key for a moment; on a busy machine, or the first time on a new server, the
+      // window may read the press after the map is back: no key at all, or a compose key that
+      // composes nothing ("s s" as two s). What came of it is read away, and the keys are
+      // pressed once more: a decoding fault misses both times.
+      if (answer != c.code) {
+        while (probe.readLine(300ms) != "<none>") {
+        }
         ASSERT_TRUE(press(w, c.keys));
         answer = probe.readLine();
       }
