@@ -111,8 +111,8 @@ TEST_F(WriteWholeTest, AnAbandonedOrFailedWriteLeavesTheOldFile) {
 // content, as after a plain write, and nothing is left beside it.
 TEST_F(WriteWholeTest, AFileWithASecondLinkIsWrittenInPlace) {
   put("log.txt", "old");
-  ASSERT_TRUE(CreateHardLinkW((folder_ / "link.txt").c_str(), (folder_ / "log.txt").c_str(),
-                              nullptr));
+  ASSERT_TRUE(
+      CreateHardLinkW((folder_ / "link.txt").c_str(), (folder_ / "log.txt").c_str(), nullptr));
   std::FILE* stream = beginWrite(path("log.txt"), OnSignal::kKeep);
   ASSERT_NE(stream, nullptr);
   std::fputs("new", stream);
