@@ -50,10 +50,10 @@ bool encode(Target& target) {
 
 bool writeScreenshot(const std::string& path) {
   Runtime& rt = runtime();
-  // A picture into the console's own output comes after the text shown so far.
-  if (rt.consoleStarted) console().flush();
   // A cut-off picture is no picture: until it is whole, the old file stays.
   Target target{os::beginWrite(path, os::OnSignal::kRemove)};
+  // A picture into the console's own output comes after the text shown so far.
+  if (target.file == stdout && rt.consoleStarted) console().flush();
   bool ok = false;
   if (!target.file) {
     target.errnum = errno;
