@@ -36,6 +36,7 @@
 #include "platform/backends/sdl2/sdl_keys.h"
 #include "platform/core/messages.h"
 #include "platform/core/presentation.h"
+#include "platform/core/window_view.h"
 
 namespace platform {
 namespace {
@@ -83,9 +84,7 @@ class SdlWindow final : public WindowBackend {
     spoke_ = true;
   }
   void beep() override { beeper_.beep(); }
-  bool away() const override {
-    return window_ != nullptr && !hidden_ && (minimised_ || unfocused_);
-  }
+  bool away() const override { return view_.away(); }
   void showHeld(bool held) override;
   void setLineInput(bool on) override { lineInput_ = on; }
   int eventFd() const override { return eventFd_; }
@@ -107,9 +106,8 @@ class SdlWindow final : public WindowBackend {
   // Drawn into the window's framebuffer; otherwise through renderer_ and texture_.
   bool direct_ = false;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;  // the scaled picture, scaler_'s size
-  SharpScaler scaler_;
-  const Picture* scaledFrom_ = nullptr;  // the picture scaled last (or its held look)
+  SDL_Texture* texture_ = nullptr;  // the scaled picture, at its size in the window
+  WindowView view_;
   // Whether the frame keeps what was drawn between presents (the framebuffer, or SDL's
   // software renderer, which draws into it), and the output size that frame was drawn for;
   // 0 x 0 when it must be drawn whole.
@@ -120,19 +118,9 @@ class SdlWindow final : public WindowBackend {
   bool sendWhole_ = false;
   std::vector<SDL_Rect> sent_;  // the framebuffer's rows sent to the display, room made at resize
   bool hidden_ = false;         // closed by the program, kept for the next open
-  // The picture last presented, shown again when the window is uncovered or resized. The core
-  // owns it and keeps it for the whole run.
-  const Picture* shown_ = nullptr;
-  ChangedRows changed_;  // its rows presented since they were last drawn
-  std::string title_;
-  // Away: minimised (or unmapped by the window manager), or the focus went elsewhere.
-  bool minimised_ = false;
-  bool unfocused_ = false;
-  bool held_ = false;
   bool maximisedBeforeFullscreen_ = false;
-  bool lineInput_ = false;             // the program reads a typed line: pastes are taken
-  std::unique_ptr<Picture> heldLook_;  // the dimmed copy shown while held, made at the first hold
-  int eventFd_ = -1;                   // the display connection, where SDL can tell it
+  bool lineInput_ = false;  // the program reads a typed line: pastes are taken
+  int eventFd_ = -1;        // the display connection, where SDL can tell it
   // Whether this window talked to the display since SDL last pumped its events: the answers
   // may have brought events along, which wait inside SDL's display library, not on eventFd_.
   bool spoke_ = true;
@@ -188,8 +176,7 @@ bool SdlWindow::initVideo() {
 
 bool SdlWindow::open(const char* title) {
   spoke_ = true;
-  title_ = title;
-  minimised_ = unfocused_ = held_ = false;
+  view_.opened(title);
   if (window_ != nullptr) {
     sdl::api().SetWindowTitle(window_, title);
     if (hidden_) {
@@ -252,9 +239,8 @@ void SdlWindow::close() {
   sdl::api().StopTextInput();
   sdl::api().HideWindow(window_);
   hidden_ = true;
-  shown_ = nullptr;
-  held_ = false;
-  sdl::api().SetWindowTitle(window_, title_.c_str());
+  view_.closed();
+  sdl::api().SetWindowTitle(window_, view_.title().c_str());
   // What the window still had to say (keys typed into it, its close button, its hiding) is
   // over with it; the next open starts afresh.
   sdl::api().PumpEvents();
@@ -275,20 +261,18 @@ void SdlWindow::destroy() {
   frameWidth_ = frameHeight_ = 0;  // a new window starts blank
   eventFd_ = -1;
   hidden_ = false;
-  shown_ = nullptr;
-  heldLook_.reset();
+  view_.closed();
 }
 
 void SdlWindow::present(const Picture& picture, const ChangedRows& changed) {
-  shown_ = &picture;
-  changed_ |= changed;
+  view_.present(picture, changed);
   draw();
 }
 
 // Scales the picture (or its held look) into the framebuffer, or into a texture that the
 // renderer copies, between black bars; only the rows under what changed are scaled again.
 void SdlWindow::draw() {
-  if (window_ == nullptr || shown_ == nullptr) return;
+  if (window_ == nullptr || !view_.showing()) return;
   spoke_ = true;
   SDL_Surface* framebuffer = nullptr;
   int outputWidth = 0, outputHeight = 0;
@@ -302,37 +286,25 @@ void SdlWindow::draw() {
              sdl::api().GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
     return;
   }
-  const Fitted fit = fitPicture(outputWidth, outputHeight);
-  bool whole = false;
-  if (fit.width != scaler_.width() || fit.height != scaler_.height() ||
-      (!direct_ && texture_ == nullptr)) {
-    if (direct_) {
-      sent_.reserve(static_cast<std::size_t>(fit.height / 2 + 1));  // runs of rows, with gaps
-    } else {
-      if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
-      texture_ = sdl::api().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                          SDL_TEXTUREACCESS_STREAMING, fit.width, fit.height);
-      if (texture_ == nullptr) return;
-    }
-    scaler_.resize(fit.width, fit.height);
-    whole = true;
-  }
-  const Picture* source = shown_;
-  if (held_ && heldLook_ != nullptr) {
-    drawHeld(*shown_, *heldLook_);
-    source = heldLook_.get();
+  const WindowView::Place place = view_.fit(outputWidth, outputHeight);
+  bool newTexture = false;
+  if (direct_ && place.resized) {
+    sent_.reserve(static_cast<std::size_t>(place.height / 2 + 1));  // runs of rows, with gaps
+  } else if (!direct_ && (place.resized || texture_ == nullptr)) {
+    if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
+    texture_ = sdl::api().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                        SDL_TEXTUREACCESS_STREAMING, place.width, place.height);
+    if (texture_ == nullptr) return;
+    newTexture = true;
   }
   // A frame that is kept gets only the changed rows again; any other is drawn whole, bars and
   // all. In the framebuffer that means scaling the whole picture again; a texture still holds it.
   const bool wholeFrame =
-      !keepsFrame_ || whole || frameWidth_ != outputWidth || frameHeight_ != outputHeight;
-  whole = whole || source != scaledFrom_ || (direct_ && wholeFrame);
-  scaledFrom_ = source;
+      !keepsFrame_ || place.resized || frameWidth_ != outputWidth || frameHeight_ != outputHeight;
   frameWidth_ = frameHeight_ = 0;  // until this frame is drawn
-  const SDL_Rect place{(outputWidth - fit.width) / 2, (outputHeight - fit.height) / 2, fit.width,
-                       fit.height};
+  const SDL_Rect area{place.left, place.top, place.width, place.height};
   // The bars are black; a picture that fills the output leaves none.
-  if (wholeFrame && (fit.width != outputWidth || fit.height != outputHeight)) {
+  if (wholeFrame && (place.width != outputWidth || place.height != outputHeight)) {
     if (direct_) {
       sdl::api().FillRect(framebuffer, nullptr, 0);
     } else {
@@ -342,31 +314,25 @@ void SdlWindow::draw() {
   }
   // Each run of rows is scaled at its place in the framebuffer, or into its own lock of the
   // texture (a lock need not hold the texture's old pixels, so every locked row is written).
-  const std::vector<char>& redo = scaler_.rowsToRedo(changed_, whole);
-  changed_.reset();
   sent_.clear();
-  for (int first = 0; first < fit.height; ++first) {
-    if (!redo[static_cast<std::size_t>(first)]) continue;
-    int last = first;
-    while (last + 1 < fit.height && redo[static_cast<std::size_t>(last + 1)]) ++last;
-    const SDL_Rect rows{0, first, fit.width, last - first + 1};
-    const SDL_Rect onScreen{place.x, place.y + first, rows.w, rows.h};
+  for (const WindowView::Run& run : view_.runs(newTexture || (direct_ && wholeFrame))) {
+    const SDL_Rect rows{0, run.first, place.width, run.last - run.first + 1};
+    const SDL_Rect onScreen{place.left, place.top + run.first, rows.w, rows.h};
     if (direct_) {
       auto* at = static_cast<unsigned char*>(framebuffer->pixels) +
                  static_cast<std::ptrdiff_t>(onScreen.y) * framebuffer->pitch +
                  static_cast<std::ptrdiff_t>(onScreen.x) * 4;
-      scaler_.scaleRows(*source, first, last, reinterpret_cast<std::uint32_t*>(at),
-                        framebuffer->pitch);
+      view_.scaleRows(run.first, run.last, reinterpret_cast<std::uint32_t*>(at),
+                      framebuffer->pitch);
       sent_.push_back(onScreen);
     } else {
       void* pixels = nullptr;
       int pitch = 0;
       if (sdl::api().LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
-      scaler_.scaleRows(*source, first, last, static_cast<std::uint32_t*>(pixels), pitch);
+      view_.scaleRows(run.first, run.last, static_cast<std::uint32_t*>(pixels), pitch);
       sdl::api().UnlockTexture(texture_);
       if (!wholeFrame) sdl::api().RenderCopy(renderer_, texture_, &rows, &onScreen);
     }
-    first = last;
   }
   if (direct_) {
     // Only what changed goes to the display, unless it lost the window's pixels.
@@ -376,7 +342,7 @@ void SdlWindow::draw() {
       sdl::api().UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
     }
   } else {
-    if (wholeFrame) sdl::api().RenderCopy(renderer_, texture_, nullptr, &place);
+    if (wholeFrame) sdl::api().RenderCopy(renderer_, texture_, nullptr, &area);
     sdl::api().RenderPresent(renderer_);
   }
   sendWhole_ = false;
@@ -385,12 +351,8 @@ void SdlWindow::draw() {
 }
 
 void SdlWindow::showHeld(bool held) {
-  if (window_ == nullptr || held == held_) return;
-  held_ = held;
-  // Made when first needed: most runs are never held, and a start-up spared its 2 MB is faster.
-  if (held && heldLook_ == nullptr) heldLook_ = std::make_unique<Picture>();
-  const std::string title = held ? title_ + kHeldTitleSuffix : title_;
-  sdl::api().SetWindowTitle(window_, title.c_str());
+  if (window_ == nullptr || !view_.hold(held)) return;
+  sdl::api().SetWindowTitle(window_, view_.title().c_str());
   draw();
 }
 
@@ -457,7 +419,7 @@ WindowEvent SdlWindow::letGoOfLostDisplay() {
   window_ = nullptr;
   renderer_ = nullptr;
   texture_ = nullptr;
-  shown_ = nullptr;
+  view_.closed();
   eventFd_ = -1;
   displayLost_ = true;
   return WindowEvent::kLost;
@@ -480,18 +442,18 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:  // a window manager may only unmap a minimised window
-          minimised_ = true;
+          view_.setMinimised(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
-          minimised_ = false;
+          view_.setMinimised(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          unfocused_ = true;
+          view_.setUnfocused(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          unfocused_ = false;
+          view_.setUnfocused(false);
           break;
         default:
           break;

@@ -12,7 +12,7 @@
 #include "platform/backends/web/web.h"
 #include "platform/backends/web/web_input.h"
 #include "platform/core/cp1252.h"
-#include "platform/core/presentation.h"
+#include "platform/core/window_view.h"
 
 namespace platform {
 namespace {
@@ -22,11 +22,15 @@ constexpr int kHeight = Picture::kHeight;
 
 class WebWindow final : public WindowBackend {
  public:
-  bool open(const char*) override {
+  bool open(const char* title) override {
+    view_.opened(title);  // the page shows its own title, held or not
     web::page::showCanvas(true);
     return true;
   }
-  void close() override { web::page::showCanvas(false); }
+  void close() override {
+    view_.closed();
+    web::page::showCanvas(false);
+  }
   void present(const Picture& picture, const ChangedRows& changed) override;
   void showTexts(const TextLayer& texts) override;
   void programEnded(int status) override { web::page::programEnded(status); }
@@ -45,12 +49,10 @@ class WebWindow final : public WindowBackend {
   void setLineInput(bool on) override { web::page::setLineInput(on); }
 
  private:
-  // Turns the `changed` rows of `picture` upright into rgba_ and hands it on.
-  void show(const Picture& picture, const ChangedRows& changed);
+  // Turns the rows that changed upright into rgba_ and hands them on.
+  void draw();
 
-  const Picture* shown_ = nullptr;  // the core's picture, presented last
-  bool held_ = false;
-  Picture heldLook_;
+  WindowView view_;  // at 1:1: the page scales the canvas
   // 0xAABBGGRR: the bytes R, G, B, A in memory, as a canvas takes them.
   std::array<std::uint32_t, kWidth * kHeight> rgba_{};
   // The texts in reading order: a blank and a character per cell at most, and the line ends.
@@ -59,22 +61,14 @@ class WebWindow final : public WindowBackend {
 };
 
 void WebWindow::present(const Picture& picture, const ChangedRows& changed) {
-  shown_ = &picture;
-  if (held_) {
-    drawHeld(picture, heldLook_);
-    show(heldLook_, ChangedRows().set());
-  } else {
-    show(picture, changed);
-  }
+  view_.present(picture, changed);
+  draw();
 }
 
 // The held look is the core's, as in the desktop window; the picture itself stays as it is.
 void WebWindow::showHeld(bool held) {
-  held_ = held;
   web::page::showHeld(held);
-  if (shown_ == nullptr) return;
-  if (held_) drawHeld(*shown_, heldLook_);
-  show(held_ ? heldLook_ : *shown_, ChangedRows().set());
+  if (view_.hold(held)) draw();
 }
 
 void WebWindow::showTexts(const TextLayer& texts) {
@@ -85,19 +79,16 @@ void WebWindow::showTexts(const TextLayer& texts) {
   web::page::showTexts(textUtf8_.data(), length);
 }
 
-void WebWindow::show(const Picture& picture, const ChangedRows& changed) {
+void WebWindow::draw() {
+  view_.fit(kWidth, kHeight);
   int top = kHeight, bottom = -1;  // the canvas's rows that changed
-  for (int y = 0; y < kHeight; ++y) {
-    if (!changed[static_cast<std::size_t>(y)]) continue;
-    const int row = kHeight - 1 - y;
-    top = std::min(top, row);
-    bottom = std::max(bottom, row);
-    const Pixel* from = picture.data() + static_cast<std::size_t>(y) * kWidth;
-    std::uint32_t* to = rgba_.data() + static_cast<std::size_t>(row) * kWidth;
-    for (int x = 0; x < kWidth; ++x) {
-      const Pixel p = from[x];
-      to[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-    }
+  for (const WindowView::Run& run : view_.runs(false)) {
+    std::uint32_t* rows = rgba_.data() + static_cast<std::ptrdiff_t>(run.first) * kWidth;
+    view_.scaleRows(run.first, run.last, rows, kWidth * 4);
+    for (std::uint32_t* p = rows; p != rows + (run.last - run.first + 1) * kWidth; ++p)
+      *p = 0xFF000000u | ((*p & 0xFFu) << 16) | (*p & 0xFF00u) | ((*p >> 16) & 0xFFu);
+    top = std::min(top, run.first);
+    bottom = std::max(bottom, run.last);
   }
   if (bottom >= top) web::page::present(rgba_.data(), top, bottom - top + 1);
 }

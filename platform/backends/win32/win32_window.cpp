@@ -25,6 +25,7 @@
 #include "platform/backends/win32/win32_keys.h"
 #include "platform/core/messages.h"
 #include "platform/core/presentation.h"
+#include "platform/core/window_view.h"
 
 namespace platform {
 namespace {
@@ -63,9 +64,7 @@ class Win32Window final : public WindowBackend {
     if (window_ != nullptr && !fullscreen_) ShowWindow(window_, SW_MAXIMIZE);
   }
   void beep() override { beeper_.beep(); }
-  bool away() const override {
-    return window_ != nullptr && !hidden_ && (minimised_ || unfocused_);
-  }
+  bool away() const override { return view_.away(); }
   void showHeld(bool held) override;
   void setLineInput(bool on) override { lineInput_ = on; }
 
@@ -73,7 +72,6 @@ class Win32Window final : public WindowBackend {
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   bool createWindow();
-  void setTitle();
   // Scales what changed into the DIB and copies it to the window; all of it with `whole`.
   void draw(bool whole);
   void paint(HDC target);
@@ -85,19 +83,12 @@ class Win32Window final : public WindowBackend {
   win32::Beeper beeper_;
   HWND window_ = nullptr;
   bool hidden_ = false;
-  std::string title_;
-  // The scaled picture, scaler_'s size, top row first, in the window's own pixel layout.
+  WindowView view_;
+  WindowView::Place place_{};  // where the DIB goes in the window, as last drawn
+  // The scaled picture, top row first, in the window's own pixel layout.
   HDC memory_ = nullptr;
   HBITMAP dib_ = nullptr;
   std::uint32_t* pixels_ = nullptr;
-  SharpScaler scaler_;
-  const Picture* shown_ = nullptr;  // owned by the core for the whole run
-  const Picture* scaledFrom_ = nullptr;
-  ChangedRows changed_;
-  bool held_ = false;
-  std::unique_ptr<Picture> heldLook_;  // made at the first hold
-  bool minimised_ = false;
-  bool unfocused_ = false;
   bool fullscreen_ = false;
   bool lineInput_ = false;      // the program reads a typed line: pastes are taken
   WINDOWPLACEMENT windowed_{};  // its length is set where it is filled
@@ -143,7 +134,7 @@ bool Win32Window::createWindow() {
                       (work.bottom - work.top) - (frame.bottom - frame.top));
   RECT area{0, 0, width, height};
   AdjustWindowRect(&area, kWindowedStyle, FALSE);
-  const std::wstring title = wideTitle(title_);
+  const std::wstring title = wideTitle(view_.title());
   CreateWindowExW(0, kClassName, title.c_str(), kWindowedStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                   area.right - area.left, area.bottom - area.top, nullptr, nullptr, instance, this);
   if (window_ == nullptr) return false;
@@ -152,15 +143,14 @@ bool Win32Window::createWindow() {
 }
 
 bool Win32Window::open(const char* title) {
-  title_ = title;
-  minimised_ = unfocused_ = held_ = closeAsked_ = false;
+  view_.opened(title);
+  closeAsked_ = false;
   // A new window shows maximised, as Windows users expect of a picture to look at; one shown
   // again (hanoi's next animated run) comes back as the user left it.
   const bool created = window_ == nullptr;
   if (created && !createWindow()) return false;
-  setTitle();
+  SetWindowTextW(window_, wideTitle(view_.title()).c_str());
   hidden_ = false;
-  scaledFrom_ = nullptr;
   ShowWindow(window_, created ? SW_SHOWMAXIMIZED : SW_SHOW);
   SetForegroundWindow(window_);
   UpdateWindow(window_);
@@ -171,9 +161,8 @@ void Win32Window::close() {
   if (window_ == nullptr || hidden_) return;
   ShowWindow(window_, SW_HIDE);
   hidden_ = true;
-  shown_ = nullptr;
-  held_ = false;
-  setTitle();
+  view_.closed();
+  SetWindowTextW(window_, wideTitle(view_.title()).c_str());
   // What the window still had to say (keys typed into it, its close button) is over with it.
   MSG message;
   while (PeekMessageW(&message, window_, 0, 0, PM_REMOVE)) {
@@ -185,29 +174,23 @@ void Win32Window::close() {
   closeAsked_ = false;
 }
 
-void Win32Window::setTitle() {
-  const std::wstring title = wideTitle(held_ ? title_ + kHeldTitleSuffix : title_);
-  SetWindowTextW(window_, title.c_str());
-}
-
 void Win32Window::present(const Picture& picture, const ChangedRows& changed) {
-  shown_ = &picture;
-  changed_ |= changed;
+  view_.present(picture, changed);
   draw(false);
 }
 
 void Win32Window::draw(bool whole) {
-  if (window_ == nullptr || hidden_ || shown_ == nullptr) return;
+  if (window_ == nullptr || hidden_ || !view_.showing()) return;
   RECT client;
   GetClientRect(window_, &client);
   if (client.right <= 0 || client.bottom <= 0) return;  // minimised
-  const Fitted fit = fitPicture(client.right, client.bottom);
-  if (dib_ == nullptr || fit.width != scaler_.width() || fit.height != scaler_.height()) {
+  place_ = view_.fit(client.right, client.bottom);
+  if (dib_ == nullptr || place_.resized) {
     if (dib_ != nullptr) DeleteObject(dib_);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = fit.width;
-    info.bmiHeader.biHeight = -fit.height;  // top row first
+    info.bmiHeader.biWidth = place_.width;
+    info.bmiHeader.biHeight = -place_.height;  // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -216,37 +199,19 @@ void Win32Window::draw(bool whole) {
     pixels_ = static_cast<std::uint32_t*>(bits);
     if (dib_ == nullptr) return;
     SelectObject(memory_, dib_);
-    scaler_.resize(fit.width, fit.height);
     whole = true;
   }
-  const Picture* source = shown_;
-  if (held_ && heldLook_ != nullptr) {
-    drawHeld(*shown_, *heldLook_);
-    source = heldLook_.get();
-  }
-  whole = whole || source != scaledFrom_;
-  scaledFrom_ = source;
-  // Each pixel of the DIB is 0x00RRGGBB, as the scaler writes it.
-  const std::vector<char>& redo = scaler_.rowsToRedo(changed_, whole);
-  changed_.reset();
-  const int pitch = fit.width * 4;
-  const int left = (client.right - fit.width) / 2;
-  const int top = (client.bottom - fit.height) / 2;
+  // Each pixel of the DIB is 0x00RRGGBB, as the view writes it.
+  const int pitch = place_.width * 4;
   HDC target = GetDC(window_);
-  if (whole) {
-    scaler_.scaleRows(*source, 0, fit.height - 1, pixels_, pitch);
-    paint(target);
-  } else {
-    for (int first = 0; first < fit.height; ++first) {
-      if (!redo[static_cast<std::size_t>(first)]) continue;
-      int last = first;
-      while (last + 1 < fit.height && redo[static_cast<std::size_t>(last + 1)]) ++last;
-      scaler_.scaleRows(*source, first, last,
-                        pixels_ + static_cast<std::ptrdiff_t>(first) * fit.width, pitch);
-      BitBlt(target, left, top + first, fit.width, last - first + 1, memory_, 0, first, SRCCOPY);
-      first = last;
-    }
+  for (const WindowView::Run& run : view_.runs(whole)) {
+    view_.scaleRows(run.first, run.last,
+                    pixels_ + static_cast<std::ptrdiff_t>(run.first) * place_.width, pitch);
+    if (!whole)
+      BitBlt(target, place_.left, place_.top + run.first, place_.width, run.last - run.first + 1,
+             memory_, 0, run.first, SRCCOPY);
   }
+  if (whole) paint(target);
   ReleaseDC(window_, target);
 }
 
@@ -254,7 +219,7 @@ void Win32Window::draw(bool whole) {
 void Win32Window::paint(HDC target) {
   RECT client;
   GetClientRect(window_, &client);
-  const int w = scaler_.width(), h = scaler_.height();
+  const int w = place_.width, h = place_.height;
   const int left = (client.right - w) / 2;
   const int top = (client.bottom - h) / 2;
   const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -269,10 +234,8 @@ void Win32Window::paint(HDC target) {
 }
 
 void Win32Window::showHeld(bool held) {
-  if (window_ == nullptr || held == held_) return;
-  held_ = held;
-  if (held && heldLook_ == nullptr) heldLook_ = std::make_unique<Picture>();
-  setTitle();
+  if (window_ == nullptr || !view_.hold(held)) return;
+  SetWindowTextW(window_, wideTitle(view_.title()).c_str());
   draw(true);
 }
 
@@ -363,8 +326,8 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
       return 1;
     case WM_SIZE:
-      minimised_ = w == SIZE_MINIMIZED;
-      if (!minimised_) draw(true);
+      view_.setMinimised(w == SIZE_MINIMIZED);
+      if (w != SIZE_MINIMIZED) draw(true);
       return 0;
     case WM_GETMINMAXINFO: {
       RECT frame{0, 0, kMinWindowWidth, kMinWindowHeight};
@@ -375,10 +338,10 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_SETFOCUS:
-      unfocused_ = false;
+      view_.setUnfocused(false);
       return 0;
     case WM_KILLFOCUS:
-      unfocused_ = tookFocus(reinterpret_cast<HWND>(w));
+      view_.setUnfocused(tookFocus(reinterpret_cast<HWND>(w)));
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/raster.h"
+#include "platform/core/window_view.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ TEST(Fit, ANewWindowIsOneToOneUnlessTheRoomIsSmaller) {
   struct Case {
     int w, h, fitW, fitH;
   };
-  for (const Case& c : {Case{1920, 1040, 800, 650}, Case{800, 650, 800, 650},
-                        Case{1024, 560, 689, 560}, Case{790, 1000, 790, 642},
-                        Case{0, 0, 800, 650}, Case{-8, 500, 800, 650}}) {
+  for (const Case& c :
+       {Case{1920, 1040, 800, 650}, Case{800, 650, 800, 650}, Case{1024, 560, 689, 560},
+        Case{790, 1000, 790, 642}, Case{0, 0, 800, 650}, Case{-8, 500, 800, 650}}) {
     const platform::Fitted f = platform::firstWindowSize(c.w, c.h);
     EXPECT_EQ(f.width, c.fitW) << c.w << " x " << c.h;
     EXPECT_EQ(f.height, c.fitH) << c.w << " x " << c.h;
@@ -225,6 +226,98 @@ TEST(Held, DimsACopyAndWritesItsCaptionInTheMiddle) {
     const bool blank = cell == 10 || cell == 12 || cell == 19 || cell == 23 || cell == 29;
     EXPECT_EQ(white > 0, !blank) << "cell " << cell;
   }
+}
+
+// What a window shows, as its backends ask for it: which rows go out again, the held look and
+// title, and whether the window is away.
+class View : public ::testing::Test {
+ protected:
+  using Runs = std::vector<std::pair<int, int>>;
+  Runs runs(bool whole = false) {
+    Runs out;
+    for (const platform::WindowView::Run& r : view.runs(whole)) out.emplace_back(r.first, r.last);
+    return out;
+  }
+  // Output pixel (x, row from the top) after the runs are scaled into a frame of the fit's size.
+  std::uint32_t shownAt(int x, int row) {
+    for (const platform::WindowView::Run& r : view.runs(true))
+      view.scaleRows(r.first, r.last, frame.data() + r.first * width, width * 4);
+    return frame[static_cast<std::size_t>(row * width + x)];
+  }
+  void fit(int w, int h) {
+    width = view.fit(w, h).width;
+    frame.assign(static_cast<std::size_t>(width) * 1300, 0);
+  }
+
+  std::unique_ptr<Picture> picture = std::make_unique<Picture>();
+  platform::WindowView view;
+  std::vector<std::uint32_t> frame;
+  int width = 0;
+};
+
+TEST_F(View, SendsTheRowsUnderWhatChangedAtAnyScale) {
+  view.opened("snake");
+  EXPECT_TRUE(runs().empty()) << "nothing presented yet";
+  fit(800, 650);
+  platform::ChangedRows changed;
+  view.present(*picture, changed);
+  EXPECT_EQ(runs(), (Runs{{0, 649}})) << "the first picture goes out whole";
+  struct Case {
+    int outW, outH;
+    std::vector<int> rows;  // picture rows changed, the bottom row 0
+    Runs expected;          // output rows, the top row 0
+  };
+  for (const Case& c :
+       {Case{800, 650, {0, 1, 649}, {{0, 0}, {648, 649}}},
+        Case{1600, 1300, {0, 10}, {{1278, 1279}, {1298, 1299}}}, Case{800, 650, {}, {}}}) {
+    fit(c.outW, c.outH);
+    runs();  // a new size goes out whole first
+    changed.reset();
+    for (int row : c.rows) changed.set(static_cast<std::size_t>(row));
+    view.present(*picture, changed);
+    EXPECT_EQ(runs(), c.expected) << c.outW << " x " << c.outH;
+    EXPECT_EQ(runs(true), (Runs{{0, c.outH - 1}})) << "a frame that lost its pixels";
+  }
+  const platform::WindowView::Place place = view.fit(2000, 1300);
+  EXPECT_EQ(place.left, 200);
+  EXPECT_EQ(place.top, 0);
+  EXPECT_TRUE(place.resized);
+}
+
+TEST_F(View, AHeldPictureIsDimmedAndTitledUntilLetGo) {
+  view.opened("snake");
+  fit(1600, 1300);
+  platform::drawBar(*picture, 0, 0, 799, 649, 0x00FF00);
+  view.present(*picture, platform::ChangedRows().set());
+  runs();
+  EXPECT_EQ(view.title(), "snake");
+  ASSERT_TRUE(view.hold(true));
+  EXPECT_FALSE(view.hold(true)) << "no change, nothing to redraw";
+  EXPECT_EQ(view.title(), "snake - Angehalten");
+  EXPECT_EQ(runs(), (Runs{{0, 1299}})) << "the held look goes out whole";
+  EXPECT_EQ(shownAt(10, 10), 0x007F00u);
+  EXPECT_EQ(*picture->row(0), 0x00FF00u) << "the program's picture is untouched";
+  ASSERT_TRUE(view.hold(false));
+  EXPECT_EQ(view.title(), "snake");
+  EXPECT_EQ(runs(), (Runs{{0, 1299}}));
+  EXPECT_EQ(shownAt(10, 10), 0x00FF00u);
+}
+
+TEST_F(View, OnlyAShownWindowIsAwayOrHeld) {
+  view.opened("hanoi");
+  view.setMinimised(true);
+  EXPECT_TRUE(view.away());
+  view.opened("hanoi");
+  EXPECT_FALSE(view.away()) << "shown again";
+  view.setUnfocused(true);
+  EXPECT_TRUE(view.away());
+  ASSERT_TRUE(view.hold(true));
+  view.closed();
+  EXPECT_FALSE(view.away());
+  EXPECT_FALSE(view.held());
+  EXPECT_EQ(view.title(), "hanoi");
+  EXPECT_FALSE(view.hold(true)) << "a hidden window is not held";
+  EXPECT_FALSE(view.showing());
 }
 
 }  // namespace
