@@ -141,7 +141,8 @@ const char* gQueued;
 
 void listWithQueuedKeys() {
   for (const char* k = gQueued; *k; ++k)
-    platform::runtime().keys.push(*k == 'E' ? platform::key::kEsc : static_cast<unsigned char>(*k));
+    platform::runtime().input.keys.push(*k == 'E' ? platform::key::kEsc
+                                                  : static_cast<unsigned char>(*k));
   Hanoi::Turm(3, 'A', 'B', 'C');
 }
 

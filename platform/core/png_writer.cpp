@@ -40,7 +40,7 @@ void writeBytes(void* context, const void* bytes, std::size_t length) {
 
 // The rows of the picture, top first. False on any failure; target.errnum says why, if known.
 bool encode(Target& target) {
-  const bool encoded = encodePng(runtime().picture, writeBytes, &target);
+  const bool encoded = encodePng(runtime().drawing.picture, writeBytes, &target);
   if (encoded && target.errnum == 0 && std::fflush(target.file) != 0)
     target.errnum = errno != 0 ? errno : EIO;
   return encoded && target.errnum == 0;
@@ -53,7 +53,7 @@ bool writeScreenshot(const std::string& path) {
   // A cut-off picture is no picture: until it is whole, the old file stays.
   Target target{os::beginWrite(path, os::OnSignal::kRemove)};
   // A picture into the console's own output comes after the text shown so far.
-  if (target.file == stdout && rt.consoleStarted) console().flush();
+  if (target.file == stdout && rt.output.consoleStarted) console().flush();
   bool ok = false;
   if (!target.file) {
     target.errnum = errno;
@@ -64,7 +64,7 @@ bool writeScreenshot(const std::string& path) {
     os::abandonWrite(target.file);
   }
   if (!ok) {
-    rt.outputFailed = true;
+    rt.output.outputFailed = true;
     std::fprintf(stderr, kPictureFailed, rt.programName.c_str(), shown(path).c_str(),
                  target.errnum != 0 ? reasonText(target.errnum).c_str() : kPngEncodingFailed);
   }

@@ -8,7 +8,7 @@ void Display_ClrScr() {
 }
 
 bool Display_KeyPressed() {
-  if (!platform::runtime().consoleStarted) platform::startConsole();
+  if (!platform::runtime().output.consoleStarted) platform::startConsole();
   return platform::keyPressed();
 }
 
@@ -22,5 +22,5 @@ void Display_FlushKeyBuffer() {
 }
 
 void Display_SkipToKey(unsigned char code) {
-  platform::runtime().keys.skipTo(code);
+  platform::runtime().input.keys.skipTo(code);
 }

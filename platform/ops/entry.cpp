@@ -38,10 +38,11 @@ void makeBackends(Runtime& rt) {
       rt.options.backends.empty() ? std::string_view("default") : rt.options.backends;
   for (const BackendEntry& backend : backendTable()) {
     if (backend.pickedBy != choice) continue;
-    if (!rt.window && backend.makeWindow) rt.window = backend.makeWindow(rt.options);
-    if (!rt.console && backend.makeConsole) rt.console = backend.makeConsole(rt.options);
+    if (!rt.output.window && backend.makeWindow) rt.output.window = backend.makeWindow(rt.options);
+    if (!rt.output.console && backend.makeConsole)
+      rt.output.console = backend.makeConsole(rt.options);
   }
-  assert(rt.window && rt.console && "backends.txt offers both for every run");
+  assert(rt.output.window && rt.output.console && "backends.txt offers both for every run");
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ int runProgram(const char* name, int argc, char** argv, void (*progMain)(),
     runtime().exitStatus = exit.status;
   }
   const int status = IOManage_EndApp();
-  if (runtime().window) runtime().window->programEnded(status);
+  if (runtime().output.window) runtime().output.window->programEnded(status);
   return status;
 }
 
@@ -102,8 +103,8 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
     return 0;
   }
   if (!o.textLog.empty()) {
-    rt.textLog = platform::os::beginWrite(o.textLog, platform::os::OnSignal::kKeep);
-    if (!rt.textLog) {
+    rt.output.textLog = platform::os::beginWrite(o.textLog, platform::os::OnSignal::kKeep);
+    if (!rt.output.textLog) {
       std::fprintf(stderr, "%s: --text-log: %s\n", rt.programName.c_str(),
                    platform::cannotWriteIn(o.textLog, errno).c_str());
       rt.exitStatus = platform::kExitUsage;
@@ -113,15 +114,15 @@ int IOManage_RunApp(HINSTANCE, const CommandLine&, int) {
     // Windows' C library has no line buffering (it buffers _IOLBF fully, and refuses a size
     // of 0), so there each event goes out as it is written.
     // A log that shares standard output or error keeps the stream's buffering.
-    if (rt.textLog != stdout && rt.textLog != stderr) {
+    if (rt.output.textLog != stdout && rt.output.textLog != stderr) {
 #ifdef _WIN32
-      std::setvbuf(rt.textLog, nullptr, _IONBF, 0);
+      std::setvbuf(rt.output.textLog, nullptr, _IONBF, 0);
 #else
-      std::setvbuf(rt.textLog, nullptr, _IOLBF, 0);
+      std::setvbuf(rt.output.textLog, nullptr, _IOLBF, 0);
 #endif
     }
   }
-  if (o.headless()) rt.script.emplace(std::move(rt.options.script));
+  if (o.headless()) rt.input.source = scriptInput(std::move(rt.options.script));
   rt.clockBaseSeconds = o.clockSeconds ? *o.clockSeconds : platform::os::secondsSinceMidnight();
   platform::startClock(!o.headless() || o.realtime, o.speed);
   rt.running = true;
@@ -132,24 +133,25 @@ int IOManage_EndApp() {
   platform::Runtime& rt = runtime();
   if (rt.running) {
     rt.running = false;
-    if (rt.consoleStarted) {
+    if (rt.output.consoleStarted) {
       platform::console().stop();
       platform::checkConsoleOutput(false);
     }
-    if (rt.windowOpen) {
-      rt.window->close();
-      rt.windowOpen = false;
+    if (rt.output.windowOpen) {
+      rt.output.window->close();
+      rt.output.windowOpen = false;
     }
     if (!rt.options.screenshot.empty()) platform::writeScreenshot(rt.options.screenshot);
     platform::closeTextLog();
   }
   // What was printed outside the console (--help, --version); a closed pipe stays quiet.
   const int stdoutError = std::fflush(stdout) != 0 ? errno : std::ferror(stdout) ? EIO : 0;
-  if (stdoutError != 0 && stdoutError != EPIPE && !rt.consoleFailureReported) {
-    rt.outputFailed = true;
+  if (stdoutError != 0 && stdoutError != EPIPE && !rt.output.consoleFailureReported) {
+    rt.output.outputFailed = true;
     std::fprintf(stderr, platform::kOutputFailed, rt.programName.c_str(), "",
                  platform::reasonText(stdoutError).c_str());
   }
-  if (rt.exitStatus == platform::kExitOk && rt.outputFailed) rt.exitStatus = platform::kExitFailed;
+  if (rt.exitStatus == platform::kExitOk && rt.output.outputFailed)
+    rt.exitStatus = platform::kExitFailed;
   return rt.exitStatus;
 }

@@ -61,35 +61,39 @@ void readWindowLine(char* s, std::size_t capacity, int limit, std::uint8_t& res)
   if (capacity == 0) return;
   std::size_t max = limit < 0 ? 0 : static_cast<std::size_t>(limit);
   if (max > capacity - 1) max = capacity - 1;
-  const int startX = rt.textX, startY = rt.textY;
+  const int startX = rt.drawing.textX, startY = rt.drawing.textY;
   std::size_t length = 0;
   s[0] = 0;
   TextCursor cursor;
-  if (rt.windowOpen) rt.window->setLineInput(true);
+  if (rt.output.windowOpen) rt.output.window->setLineInput(true);
   for (;;) {
-    cursor.show(rt.picture, rt.textX, rt.textY, rt.fore);
+    cursor.show(rt.drawing.picture, rt.drawing.textX, rt.drawing.textY, rt.drawing.fore);
     presentNow();
     Key k = readKey();
-    cursor.hide(rt.picture);
+    cursor.hide(rt.drawing.picture);
     if (k.code == key::kEnter && !k.special) break;
     if (k.code == key::kBackspace && !k.special) {
       if (length > 0) {
         --length;
-        rt.textX -= kGlyphAdvance;
-        drawChar(rt.picture, rt.textX, rt.textY, ' ', rt.fore, rt.back);
-        rt.texts.put(rt.textX, rt.textY, ' ', rt.fore, rt.back);
+        rt.drawing.textX -= kGlyphAdvance;
+        drawChar(rt.drawing.picture, rt.drawing.textX, rt.drawing.textY, ' ', rt.drawing.fore,
+                 rt.drawing.back);
+        rt.drawing.texts.put(rt.drawing.textX, rt.drawing.textY, ' ', rt.drawing.fore,
+                             rt.drawing.back);
         touched();
       }
       continue;
     }
     if (k.special || k.code < 0x20 || k.code == 0x7F || length == max) continue;
     s[length++] = static_cast<char>(k.code);
-    drawChar(rt.picture, rt.textX, rt.textY, k.code, rt.fore, rt.back);
-    rt.texts.put(rt.textX, rt.textY, k.code, rt.fore, rt.back);
-    rt.textX += kGlyphAdvance;
+    drawChar(rt.drawing.picture, rt.drawing.textX, rt.drawing.textY, k.code, rt.drawing.fore,
+             rt.drawing.back);
+    rt.drawing.texts.put(rt.drawing.textX, rt.drawing.textY, k.code, rt.drawing.fore,
+                         rt.drawing.back);
+    rt.drawing.textX += kGlyphAdvance;
     touched();
   }
-  if (rt.windowOpen) rt.window->setLineInput(false);
+  if (rt.output.windowOpen) rt.output.window->setLineInput(false);
   s[length] = 0;
   logText(startX, startY, s, length);
 }

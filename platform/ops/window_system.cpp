@@ -6,14 +6,14 @@
 using platform::runtime;
 
 HWND GetActiveWindow() {
-  return runtime().windowOpen ? &runtime() : nullptr;
+  return runtime().output.windowOpen ? &runtime() : nullptr;
 }
 
 BOOL ShowWindow(HWND window, int command) {
   platform::Runtime& rt = runtime();
-  if (window != &rt || !rt.windowOpen) return 0;
+  if (window != &rt || !rt.output.windowOpen) return 0;
   if (command == SW_MAXIMIZE) {
-    rt.window->maximize();
+    rt.output.window->maximize();
     platform::logEvent("maximize");
   }
   return 1;
@@ -21,7 +21,7 @@ BOOL ShowWindow(HWND window, int command) {
 
 BOOL MessageBeep(UINT) {
   platform::Runtime& rt = runtime();
-  if (rt.windowOpen && !rt.options.mute) rt.window->beep();
+  if (rt.output.windowOpen && !rt.options.mute) rt.output.window->beep();
   platform::logEvent("beep");
   return 1;
 }

@@ -41,16 +41,16 @@ bool startHeadless(std::initializer_list<const char*> options) {
   if (IOManage_RunApp(nullptr, commandLine, 1) != 1) return false;
   if (gConsole) std::fclose(gConsole);
   gConsole = std::tmpfile();
-  rt.console = makeHeadlessConsole(gConsole);
-  if (!rt.textLog) {
+  rt.output.console = makeHeadlessConsole(gConsole);
+  if (!rt.output.textLog) {
     gLog = std::tmpfile();
-    rt.textLog = gLog;
+    rt.output.textLog = gLog;
   }
   return true;
 }
 
 void withoutDisplay() {
-  runtime().window = makeWindowWithoutDisplay();
+  runtime().output.window = makeWindowWithoutDisplay();
 }
 
 int runMain(void (*main)()) {
@@ -61,18 +61,19 @@ int runMain(void (*main)()) {
   } catch (const ProgramExit& exit) {
     status = exit.status;
   }
-  if (rt.consoleStarted) platform::console().flush();
-  if (rt.textLog) std::fflush(rt.textLog);
+  if (rt.output.consoleStarted) platform::console().flush();
+  if (rt.output.textLog) std::fflush(rt.output.textLog);
   return status;
 }
 
 std::string consoleText() {
   Runtime& rt = runtime();
-  if (rt.consoleStarted) platform::console().flush();  // the console gathers text before its stream
+  if (rt.output.consoleStarted)
+    platform::console().flush();  // the console gathers text before its stream
   return readAll(gConsole);
 }
 std::string textLog() {
-  return readAll(runtime().textLog);
+  return readAll(runtime().output.textLog);
 }
 long long virtualMicros() {
   return runtime().clock.virtualNs() / 1000;

@@ -621,9 +621,9 @@ void waitForKeysForEver() {
 TEST_P(WindowContract, TheUsersEndEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(testing::startHeadless({"--keys", ""}));
   Runtime& rt = runtime();
-  rt.window = std::move(window_);
-  if (under_->waitsInRealTime()) rt.script.reset();  // keys from the window, not from a script
-  ASSERT_TRUE(rt.window->open("vertrag"));           // shown, so that the user can end it
+  rt.output.window = std::move(window_);
+  if (under_->waitsInRealTime()) rt.input.source = backendInput();  // keys from the window
+  ASSERT_TRUE(rt.output.window->open("vertrag"));  // shown, so that the user can end it
   under_->userEnds();
   EXPECT_EQ(testing::runMain(waitForKeysForEver), 0);
   ColorPlane_Close();

@@ -228,7 +228,7 @@ TEST(UtilsGetTime, StaysATimeOfDayAfterCenturiesOfSlowPacing) {
 TEST(UtilsGetTime, APausedRunShowsTheRealTimeAfterAStopCutItsPauseShort) {
   ASSERT_TRUE(platform::testing::startHeadless({"--realtime", "--clock", "00:00:00"}));
   for (int i = 0; i < 300'000; ++i) Float_Sqrt(2.0f);
-  platform::runtime().keys.push(platform::key::kEsc);
+  platform::runtime().input.keys.push(platform::key::kEsc);
   for (int i = 0; i < 10'000'000; ++i) Float_Sqrt(2.0f);
   std::int16_t sec = -1, min = -1, hour = -1;
   Utils_GetTime(sec, min, hour);

@@ -332,13 +332,13 @@ TEST(RuntimeRules, WaitHoldCloseAndLostDisplay) {
     SCOPED_TRACE(c.rule);
     ASSERT_TRUE(platform::testing::startHeadless({}));
     platform::Runtime& rt = platform::runtime();
-    rt.script.reset();  // keys from the backends
+    rt.input.source = platform::backendInput();  // keys from the backends
     auto window = std::make_unique<FakeWindow>(c.steps, c.windowFd);
     auto console = std::make_unique<FakeConsole>(c.consoleKeys, c.consoleKeysAt);
     const FakeWindow& w = *window;
     const FakeConsole& k = *console;
-    rt.window = std::move(window);
-    rt.console = std::move(console);
+    rt.output.window = std::move(window);
+    rt.output.console = std::move(console);
     work = 0;
     keysRead.clear();
     EXPECT_EQ(platform::testing::runMain(c.program), c.status);

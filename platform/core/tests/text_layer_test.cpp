@@ -150,15 +150,15 @@ TEST_F(WindowTexts, OperationsKeepTheLayer) {
   ColorPlane_WriteStr("Start: [ENTER]");
   ColorPlane_WriteLn();
   ColorPlane_WriteStr("Wert: ");
-  EXPECT_EQ(read(rt.texts), "Start: [ENTER]\nWert:\n");
+  EXPECT_EQ(read(rt.drawing.texts), "Start: [ENTER]\nWert:\n");
   ColorPlane_SetForeColor(255, 255, 255);
   ColorPlane_Bar(0, 640, 799, 640, 1);
-  EXPECT_EQ(read(rt.texts), "Wert:\n");
+  EXPECT_EQ(read(rt.drawing.texts), "Wert:\n");
   ColorPlane_SetForeColor(0, 0, 0);
   ColorPlane_GotoXY(0, 400);
   ColorPlane_WriteStr("Game Over!");
   ColorPlane_Clear();
-  EXPECT_EQ(read(rt.texts), "");
+  EXPECT_EQ(read(rt.drawing.texts), "");
 }
 
 }  // namespace
