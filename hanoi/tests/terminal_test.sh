@@ -282,8 +282,11 @@ if [ -n "$display" ]; then
   keys Escape
   expect_restored "Esc in the menu after the display was lost"
   [ "$(cat "$tmp/status")" = 0 ] || fail "exit status after the lost display: $(cat "$tmp/status")"
+elif [ -n "${REQUIRE_ALL_TESTS:-}" ]; then
+  fail "no Xvfb for the window checks"
 else
   echo "skipped: window checks (no Xvfb)"
+  ((failures > 0)) || exit 77
 fi
 
 if ((failures > 0)); then

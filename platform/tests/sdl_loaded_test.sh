@@ -15,7 +15,12 @@ LD_DEBUG=files "$program" --headless --keys "f2 esc" >/dev/null 2>"$log"
 if grep -q 'file=libSDL2' "$log"; then fail "a headless run loaded SDL"; fi
 grep -q 'file=libz' "$log" || fail "the loader's report is missing"
 
-[ -f "$display_file" ] || { echo "no X server: the window half is skipped"; exit 0; }
+if [ ! -f "$display_file" ]; then
+  # Where every test must run, the window half is no exception.
+  [ -z "${REQUIRE_ALL_TESTS:-}" ] || fail "no X server for the window half (Xvfb did not start)"
+  echo "Skipped: no X server for the window half."
+  exit 77
+fi
 DISPLAY=$(cat "$display_file") LD_DEBUG=files "$program" --mute 2>"$log" &
 pid=$!
 # Up to 10 s until the program waits for a key, its window open.

@@ -51,8 +51,9 @@ for case in "${cases[@]}"; do
   IFS='|' read -r what program keys <<<"$case"
   "$root/scripts/xvfb-fixture.sh" start "$tmp/x" >/dev/null 2>&1
   if [ ! -f "$tmp/x/xvfb.display" ]; then
-    echo "skipped: no Xvfb"
-    exit 0
+    [ -z "${REQUIRE_ALL_TESTS:-}" ] || { echo "FAIL: no Xvfb for the cases of a lost display"; exit 1; }
+    echo "Skipped: no Xvfb for the cases of a lost display."
+    exit 77
   fi
   display=$(cat "$tmp/x/xvfb.display")
   name=$(basename "$program")
