@@ -13,14 +13,14 @@ namespace platform::os {
 
 class EndCleanups {
  public:
-  // Adds a cleanup; true for the first, when the system's handlers are to be set.
-  bool add(void (*cleanup)(int signal)) {
+  // Adds a cleanup; with the first, the system's handlers are set (takeSignals).
+  void add(void (*cleanup)(int signal), void (*takeSignals)()) {
     const int count = count_.load();
     assert(count < static_cast<int>(cleanups_.size()) && "a few cleanups at most");
-    if (count >= static_cast<int>(cleanups_.size())) return false;
+    if (count >= static_cast<int>(cleanups_.size())) return;
     cleanups_[static_cast<std::size_t>(count)] = cleanup;
     count_.store(count + 1, std::memory_order_release);
-    return count == 0;
+    if (count == 0) takeSignals();
   }
   void run(int signal) const {
     const int count = count_.load(std::memory_order_acquire);

@@ -17,6 +17,10 @@ inline constexpr int kFileSizeSignal = SIGXFSZ;
 inline constexpr int kFileSizeSignal = -1;
 #endif
 
+// The end of reading a whole file into `text`, which holds `length` bytes read of at most
+// limit + 1: the text, or kFileTooLarge (os.h) when there was more than `limit`.
+int keepRead(std::string& text, std::size_t length, std::size_t limit);
+
 // What is at a path that is to be written, links followed.
 struct Facts {
   enum Kind { kMissing, kRegular, kFolder, kOther } kind = kOther;

@@ -169,3 +169,14 @@ void abandonWrite(std::FILE* stream) {
 }
 
 }  // namespace platform::os
+
+namespace platform::os::files {
+
+int keepRead(std::string& text, std::size_t length, std::size_t limit) {
+  text.resize(length);
+  if (length <= limit) return 0;
+  text.clear();
+  return kFileTooLarge;
+}
+
+}  // namespace platform::os::files

@@ -82,6 +82,10 @@ void takeEndSignals() {
 
 }  // namespace
 
+void atEndSignal(void (*cleanup)(int signal)) {
+  g_cleanups.add(cleanup, takeEndSignals);
+}
+
 std::int64_t monotonicNs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -174,16 +178,7 @@ int readRegularFile(const std::string& path, std::size_t limit, std::string& tex
     }
     length += static_cast<std::size_t>(n);
   }
-  text.resize(length);
-  if (length > limit) {
-    text.clear();
-    return kFileTooLarge;
-  }
-  return 0;
-}
-
-void atEndSignal(void (*cleanup)(int signal)) {
-  if (g_cleanups.add(cleanup)) takeEndSignals();
+  return files::keepRead(text, length, limit);
 }
 
 }  // namespace platform::os

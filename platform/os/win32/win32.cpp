@@ -128,6 +128,10 @@ HANDLE sleepTimer() {
 
 }  // namespace
 
+void atEndSignal(void (*cleanup)(int signal)) {
+  g_cleanups.add(cleanup, takeEndSignals);
+}
+
 std::int64_t monotonicNs() {
   static const std::int64_t frequency = counterFrequency();
   LARGE_INTEGER now;
@@ -258,16 +262,7 @@ int readRegularFile(const std::string& path, std::size_t limit, std::string& tex
     if (n == 0) break;
     length += n;
   }
-  text.resize(length);
-  if (length > limit) {
-    text.clear();
-    return kFileTooLarge;
-  }
-  return 0;
-}
-
-void atEndSignal(void (*cleanup)(int signal)) {
-  if (g_cleanups.add(cleanup)) takeEndSignals();
+  return files::keepRead(text, length, limit);
 }
 
 }  // namespace platform::os
