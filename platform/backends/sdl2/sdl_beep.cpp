@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "platform/backends/sdl2/quiet_stderr.h"
-#include "platform/backends/sdl2/sdl_api.h"
 #include "platform/backends/sdl2/sdl_init_lock.h"
 #include "platform/core/tone.h"
 
@@ -80,7 +79,7 @@ void Beeper::run() {
   }
   lock.unlock();
   // What SDL kept for this thread (its error text), as its own threads do.
-  if (loadApi()) api().TLSCleanup();
+  SDL_TLSCleanup();
 }
 
 void Beeper::play(std::unique_lock<std::mutex>& lock) {
@@ -90,10 +89,10 @@ void Beeper::play(std::unique_lock<std::mutex>& lock) {
     const int beeps = std::exchange(pending_, 0);
     lock.unlock();
     for (int i = 0; i < beeps; ++i) {
-      if (api().GetQueuedAudioSize(device_) + bytes > kMaxQueuedBytes) break;
-      api().QueueAudio(device_, tone_.data(), bytes);
+      if (SDL_GetQueuedAudioSize(device_) + bytes > kMaxQueuedBytes) break;
+      SDL_QueueAudio(device_, tone_.data(), bytes);
     }
-    const Uint32 queued = api().GetQueuedAudioSize(device_);
+    const Uint32 queued = SDL_GetQueuedAudioSize(device_);
     lock.lock();
     if (queued == 0 && beeps == 0) return;  // played out, and lingered without a beep
     // Asleep until the queue has played out and the linger has passed, or a beep comes.
@@ -104,33 +103,32 @@ void Beeper::play(std::unique_lock<std::mutex>& lock) {
 }
 
 bool Beeper::openDevice() {
-  if (!loadApi()) return false;
   std::lock_guard init(initLock());
   QuietStderr quiet;
-  if (api().InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = tone::kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
   // No allowed changes: SDL converts our format to whatever the device plays.
-  device_ = api().OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ == 0) {
-    api().QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   if (tone_.empty()) tone_ = tone::samples();
-  api().PauseAudioDevice(device_, 0);
+  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 // The audio subsystem goes too: some drivers keep a thread of their own that looks for new
 // devices several times a second for as long as it is initialised.
 void Beeper::closeDevice() {
-  api().CloseAudioDevice(device_);
+  SDL_CloseAudioDevice(device_);
   device_ = 0;
   std::lock_guard init(initLock());
-  api().QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace platform::sdl

@@ -13,7 +13,8 @@
 // not hold pixels as the picture does, or the environment chooses a renderer (SDL_RENDER_DRIVER,
 // SDL_FRAMEBUFFER_ACCELERATION), an SDL renderer draws from a streaming texture instead; SDL's
 // software renderer keeps its frame too, and gets only the changed rows again.
-#include <poll.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,11 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl2/compose_table.h"
 #include "platform/backends/sdl2/display_watch.h"
 #include "platform/backends/sdl2/quiet_stderr.h"
 #include "platform/backends/sdl2/sdl2.h"
-#include "platform/backends/sdl2/sdl_api.h"
 #include "platform/backends/sdl2/sdl_beep.h"
 #include "platform/backends/sdl2/sdl_init_lock.h"
 #include "platform/backends/sdl2/sdl_keys.h"
@@ -46,10 +45,9 @@ bool isSet(const char* variable) {
   return value != nullptr && value[0] != '\0';
 }
 
-// Called before SDL is loaded: both change the environment, which SDL and the display library
-// read, and no thread runs yet (the beeper's starts at the first beep, in an open window).
+// Called before SDL is loaded: it changes the environment, which SDL reads, and no thread runs
+// yet (the beeper's starts at the first beep, in an open window).
 void prepareEnvironment() {
-  if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) sdl::useShortComposeTable();
   // Without a session bus, SDL's look for an input method server would have the bus library
   // start one: a fork of the whole process and a search of PATH for dbus-launch, a tenth of the
   // start-up (and, where it is installed, a bus daemon left behind). A session has its bus in
@@ -71,7 +69,7 @@ class SdlWindow final : public WindowBackend {
     destroy();
     if (videoReady_) {
       std::lock_guard init(sdl::initLock());
-      sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
   }
 
@@ -80,8 +78,7 @@ class SdlWindow final : public WindowBackend {
   void present(const Picture& picture, const ChangedRows& changed) override;
   WindowEvent pollEvents(KeyQueue& keys, int timeoutMs) override;
   void maximize() override {
-    if (window_ != nullptr) sdl::api().MaximizeWindow(window_);
-    spoke_ = true;
+    if (window_ != nullptr) SDL_MaximizeWindow(window_);
   }
   void beep() override { beeper_.beep(); }
   bool away() const override { return view_.away(); }
@@ -121,10 +118,6 @@ class SdlWindow final : public WindowBackend {
   bool maximisedBeforeFullscreen_ = false;
   bool lineInput_ = false;  // the program reads a typed line: pastes are taken
   int eventFd_ = -1;        // the display connection, where SDL can tell it
-  // Whether this window talked to the display since SDL last pumped its events: the answers
-  // may have brought events along, which wait inside SDL's display library, not on eventFd_.
-  bool spoke_ = true;
-  Uint64 pumpedMs_ = 0;  // when SDL last pumped
 };
 
 // Video stays initialised from the first open until the backend goes, so that a program that
@@ -134,40 +127,38 @@ bool SdlWindow::initVideo() {
   if (displayLost_) return false;
   if (videoReady_) return true;
   prepareEnvironment();
-  // Without the library there is no window, as without a display.
-  if (!sdl::loadApi()) return false;
   std::lock_guard init(sdl::initLock());  // with the hints: the beeper's thread reads them too
   // Ctrl+C in the terminal keeps its usual meaning instead of turning into a close event.
-  sdl::api().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A program waiting for a key is no reason to keep the screen saver away.
-  sdl::api().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The close button is a window event to the runtime, which decides what it means; a quit
   // event behind it would end the next run of a program that carries on (hanoi).
-  sdl::api().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  sdl::api().SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  sdl::api().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // SDL's own software renderer: it only copies the picture, scaled by the core, into the
   // window, and it starts in a fraction of the time and memory of an OpenGL driver (on a
   // machine without a GPU, a 50 MB software rasteriser). The window's framebuffer then needs no
   // OpenGL either. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still
   // decide otherwise.
-  sdl::api().SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  sdl::api().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   {
     // What the display libraries say on the way (libwayland's "XDG_RUNTIME_DIR is invalid"
     // when the X display does not answer) is English and not ours: the program says what
     // matters, in German.
     sdl::QuietStderr quiet;
-    videoReady_ = sdl::api().InitSubSystem(SDL_INIT_VIDEO) == 0;
+    videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   // Without a display SDL falls back to drivers that draw into memory only. A window nobody
   // can see is no window: the caller tells the user to run with --headless instead.
   if (videoReady_ && !chosen) {
-    const char* driver = sdl::api().GetCurrentVideoDriver();
+    const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
         std::strcmp(driver, "dummy") == 0) {
-      sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
       videoReady_ = false;
     }
   }
@@ -175,22 +166,21 @@ bool SdlWindow::initVideo() {
 }
 
 bool SdlWindow::open(const char* title) {
-  spoke_ = true;
   view_.opened(title);
   if (window_ != nullptr) {
-    sdl::api().SetWindowTitle(window_, title);
+    SDL_SetWindowTitle(window_, title);
     if (hidden_) {
       frameWidth_ = frameHeight_ = 0;  // a hidden window's frame need not have been kept
-      sdl::api().ShowWindow(window_);
-      sdl::api().RaiseWindow(window_);
-      sdl::api().StartTextInput();
+      SDL_ShowWindow(window_);
+      SDL_RaiseWindow(window_);
+      SDL_StartTextInput();
       hidden_ = false;
     }
     return true;
   }
   if (!initVideo()) return false;
   if (createWindow(title)) {
-    sdl::api().StartTextInput();
+    SDL_StartTextInput();
     return true;
   }
   destroy();
@@ -199,31 +189,31 @@ bool SdlWindow::open(const char* title) {
 
 bool SdlWindow::createWindow(const char* title) {
   SDL_Rect usable{0, 0, 0, 0};
-  if (sdl::api().GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
   const auto [width, height] = firstWindowSize(usable.w, usable.h);
-  window_ = sdl::api().CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
-  sdl::api().SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   // The framebuffer holds the picture's own pixels on a display of 24-bit colour. Where it does
   // not, SDL's software renderer (which draws into it) converts them.
   if (!isSet("SDL_RENDER_DRIVER") && !isSet("SDL_FRAMEBUFFER_ACCELERATION")) {
-    const SDL_Surface* framebuffer = sdl::api().GetWindowSurface(window_);
+    const SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
     direct_ = framebuffer != nullptr && framebuffer->format->format == SDL_PIXELFORMAT_RGB888;
   }
   if (direct_) {
     keepsFrame_ = true;
   } else {
-    renderer_ = sdl::api().CreateRenderer(window_, -1, 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) return false;
     SDL_RendererInfo info;
-    keepsFrame_ = sdl::api().GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+    keepsFrame_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
                   std::strcmp(info.name, "software") == 0;
   }
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
-  if (sdl::api().GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11) {
+  if (SDL_GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11) {
     eventFd_ = ConnectionNumber(wm.info.x11.display);
     sdl::watchDisplay(wm.info.x11.display);
   }
@@ -235,24 +225,23 @@ bool SdlWindow::createWindow(const char* title) {
 // run) gets it back at once, at the size and place the user left it.
 void SdlWindow::close() {
   if (window_ == nullptr || hidden_) return;
-  spoke_ = true;
-  sdl::api().StopTextInput();
-  sdl::api().HideWindow(window_);
+  SDL_StopTextInput();
+  SDL_HideWindow(window_);
   hidden_ = true;
   view_.closed();
-  sdl::api().SetWindowTitle(window_, view_.title().c_str());
+  SDL_SetWindowTitle(window_, view_.title().c_str());
   // What the window still had to say (keys typed into it, its close button, its hiding) is
   // over with it; the next open starts afresh.
-  sdl::api().PumpEvents();
-  sdl::api().FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void SdlWindow::destroy() {
-  if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
-  if (renderer_ != nullptr) sdl::api().DestroyRenderer(renderer_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
-    if (!hidden_) sdl::api().StopTextInput();
-    sdl::api().DestroyWindow(window_);
+    if (!hidden_) SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
   }
   texture_ = nullptr;
   renderer_ = nullptr;
@@ -273,17 +262,16 @@ void SdlWindow::present(const Picture& picture, const ChangedRows& changed) {
 // renderer copies, between black bars; only the rows under what changed are scaled again.
 void SdlWindow::draw() {
   if (window_ == nullptr || !view_.showing()) return;
-  spoke_ = true;
   SDL_Surface* framebuffer = nullptr;
   int outputWidth = 0, outputHeight = 0;
   if (direct_) {
     // SDL makes it anew, blank, after the window's size changed.
-    framebuffer = sdl::api().GetWindowSurface(window_);
+    framebuffer = SDL_GetWindowSurface(window_);
     if (framebuffer == nullptr) return;
     outputWidth = framebuffer->w;
     outputHeight = framebuffer->h;
   } else if (renderer_ == nullptr ||
-             sdl::api().GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+             SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
     return;
   }
   const WindowView::Place place = view_.fit(outputWidth, outputHeight);
@@ -291,9 +279,9 @@ void SdlWindow::draw() {
   if (direct_ && place.resized) {
     sent_.reserve(static_cast<std::size_t>(place.height / 2 + 1));  // runs of rows, with gaps
   } else if (!direct_ && (place.resized || texture_ == nullptr)) {
-    if (texture_ != nullptr) sdl::api().DestroyTexture(texture_);
-    texture_ = sdl::api().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                        SDL_TEXTUREACCESS_STREAMING, place.width, place.height);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 place.width, place.height);
     if (texture_ == nullptr) return;
     newTexture = true;
   }
@@ -306,10 +294,10 @@ void SdlWindow::draw() {
   // The bars are black; a picture that fills the output leaves none.
   if (wholeFrame && (place.width != outputWidth || place.height != outputHeight)) {
     if (direct_) {
-      sdl::api().FillRect(framebuffer, nullptr, 0);
+      SDL_FillRect(framebuffer, nullptr, 0);
     } else {
-      sdl::api().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      sdl::api().RenderClear(renderer_);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
     }
   }
   // Each run of rows is scaled at its place in the framebuffer, or into its own lock of the
@@ -328,22 +316,22 @@ void SdlWindow::draw() {
     } else {
       void* pixels = nullptr;
       int pitch = 0;
-      if (sdl::api().LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
+      if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
       view_.scaleRows(run.first, run.last, static_cast<std::uint32_t*>(pixels), pitch);
-      sdl::api().UnlockTexture(texture_);
-      if (!wholeFrame) sdl::api().RenderCopy(renderer_, texture_, &rows, &onScreen);
+      SDL_UnlockTexture(texture_);
+      if (!wholeFrame) SDL_RenderCopy(renderer_, texture_, &rows, &onScreen);
     }
   }
   if (direct_) {
     // Only what changed goes to the display, unless it lost the window's pixels.
     if (wholeFrame || sendWhole_) {
-      sdl::api().UpdateWindowSurface(window_);
+      SDL_UpdateWindowSurface(window_);
     } else if (!sent_.empty()) {
-      sdl::api().UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+      SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
     }
   } else {
-    if (wholeFrame) sdl::api().RenderCopy(renderer_, texture_, nullptr, &area);
-    sdl::api().RenderPresent(renderer_);
+    if (wholeFrame) SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+    SDL_RenderPresent(renderer_);
   }
   sendWhole_ = false;
   frameWidth_ = outputWidth;
@@ -352,52 +340,38 @@ void SdlWindow::draw() {
 
 void SdlWindow::showHeld(bool held) {
   if (window_ == nullptr || !view_.hold(held)) return;
-  sdl::api().SetWindowTitle(window_, view_.title().c_str());
+  SDL_SetWindowTitle(window_, view_.title().c_str());
   draw();
 }
 
 // Out of fullscreen the window is as it was before: SDL brings back its size, but not that it
 // was maximised.
 void SdlWindow::toggleFullscreen() {
-  spoke_ = true;
-  const Uint32 flags = sdl::api().GetWindowFlags(window_);
+  const Uint32 flags = SDL_GetWindowFlags(window_);
   if ((flags & SDL_WINDOW_FULLSCREEN) != 0) {
-    sdl::api().SetWindowFullscreen(window_, 0);
-    if (maximisedBeforeFullscreen_) sdl::api().MaximizeWindow(window_);
+    SDL_SetWindowFullscreen(window_, 0);
+    if (maximisedBeforeFullscreen_) SDL_MaximizeWindow(window_);
   } else {
     maximisedBeforeFullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
-    sdl::api().SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 }
 
-// Events after a close are left for the next poll: the caller acts on the close first.
-//
-// A game's pacing polls a thousand times a second, and SDL asks the display several times per
-// pump. So a poll without a wait pumps only when the display connection has something to read,
-// when this window talked to the display since the last pump, or once a frame anyway (SDL
-// also hands out on a pump what it held back, such as a focus change it lets settle). Each
-// pump asks once: SDL_PollEvent would pump again for every event.
+// Events after a close are left for the next poll: the caller acts on the close first. Each
+// pump asks the display once: SDL_PollEvent would pump again for every event.
 WindowEvent SdlWindow::pollEvents(KeyQueue& keys, int timeoutMs) {
   SDL_Event event;
   if (displayLost_) return WindowEvent::kNone;
   if (sdl::displayLost()) return letGoOfLostDisplay();
   if (timeoutMs > 0) {
-    const bool got = sdl::api().WaitEventTimeout(&event, timeoutMs) != 0;
+    const bool got = SDL_WaitEventTimeout(&event, timeoutMs) != 0;
     if (sdl::displayLost()) return letGoOfLostDisplay();
     if (!got) return WindowEvent::kNone;
     if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
-  constexpr Uint64 kPumpAnywayMs = 16;
-  const Uint64 now = sdl::api().GetTicks64();
-  if (timeoutMs <= 0 && !spoke_ && eventFd_ >= 0 && now - pumpedMs_ < kPumpAnywayMs) {
-    pollfd display{eventFd_, POLLIN, 0};
-    if (::poll(&display, 1, 0) == 0) return WindowEvent::kNone;
-  }
-  spoke_ = false;
-  pumpedMs_ = now;
-  sdl::api().PumpEvents();
+  SDL_PumpEvents();
   if (sdl::displayLost()) return letGoOfLostDisplay();
-  while (sdl::api().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (handle(event, keys) == WindowEvent::kClosed) return WindowEvent::kClosed;
   }
   return WindowEvent::kNone;
@@ -409,7 +383,7 @@ void SdlWindow::paste(char* (*take)(), KeyQueue& keys) {
   char* text = take();
   if (text == nullptr) return;
   sdl::pushPastedText(text, keys);
-  sdl::api().free(text);
+  SDL_free(text);
 }
 
 // The window is forgotten, not destroyed: SDL would wait for the dead display to confirm that
@@ -464,7 +438,7 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
       const Uint16 mod = event.key.keysym.mod;
       if (lineInput_ && (((mod & KMOD_CTRL) != 0 && code == SDLK_v) ||
                          ((mod & KMOD_SHIFT) != 0 && code == SDLK_INSERT))) {
-        paste(sdl::api().GetClipboardText, keys);
+        paste(SDL_GetClipboardText, keys);
         break;
       }
       const sdl::KeyDown down = sdl::keyDown(event.key.keysym.sym, event.key.keysym.mod);
@@ -478,7 +452,7 @@ WindowEvent SdlWindow::handle(const SDL_Event& event, KeyQueue& keys) {
     case SDL_MOUSEBUTTONDOWN:
       // The middle button pastes what is selected (X11's primary selection).
       if (lineInput_ && event.button.button == SDL_BUTTON_MIDDLE)
-        paste(sdl::api().GetPrimarySelectionText, keys);
+        paste(SDL_GetPrimarySelectionText, keys);
       break;
     default:
       break;

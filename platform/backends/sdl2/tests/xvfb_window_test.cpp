@@ -45,7 +45,8 @@ constexpr unsigned long kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kB
 // checked, but not its leaks: libdbus (which SDL never shuts down) and the Mesa GL driver leave
 // blocks behind, and the driver is unloaded before the leak check, so no suppression can name it.
 std::vector<std::string> probeEnvironment(const std::string& display,
-                                          std::vector<std::string> settings) {
+                                          std::vector<std::string> settings,
+                                          std::vector<std::string> dropped) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   settings.push_back("ASAN_OPTIONS=" + std::string(asan != nullptr && *asan != '\0' ? asan : "") +
                      (asan != nullptr && *asan != '\0' ? ":" : "") + "detect_leaks=0");
@@ -54,15 +55,18 @@ std::vector<std::string> probeEnvironment(const std::string& display,
     settings.push_back("SDL_VIDEODRIVER=x11");
   }
   settings.push_back("SDL_AUDIODRIVER=dummy");
-  return platform::testing::environmentWith(settings,
-                                            {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+  dropped.insert(dropped.end(), {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+  return platform::testing::environmentWith(settings, dropped);
 }
 
 // window_probe as a child process on `display`, its output read line by line.
 class Probe : public platform::testing::ChildProgram {
  public:
-  explicit Probe(const std::string& display, std::vector<std::string> settings = {})
-      : ChildProgram({WINDOW_PROBE}, probeEnvironment(display, std::move(settings)),
+  // `settings` ("NAME=value") are set, the variables `dropped` names ("NAME=") are not there.
+  explicit Probe(const std::string& display, std::vector<std::string> settings = {},
+                 std::vector<std::string> dropped = {})
+      : ChildProgram({WINDOW_PROBE},
+                     probeEnvironment(display, std::move(settings), std::move(dropped)),
                      ::testing::TempDir() + "window_probe_stderr.txt") {}
   std::string readLine(std::chrono::milliseconds patience = kPatience) {
     return ChildProgram::readLine(patience);
@@ -241,10 +245,10 @@ TEST_F(XvfbWindowTest, KeysArriveAsTheirCodes) {
              });
 }
 
-// In a UTF-8 locale the input method reads a short compose table of its own making: dead keys
-// and the Compose key still type the program's characters.
+// In a UTF-8 locale, with the locale's own compose table: dead keys and the Compose key type the
+// program's characters.
 TEST_F(XvfbWindowTest, DeadKeysAndTheComposeKeyTypeAccentedCharacters) {
-  Probe probe(display_, {"LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE=", "XCOMPOSEFILE=", "XLOCALEDIR="});
+  Probe probe(display_, {"LANG=C.UTF-8"}, {"LC_ALL=", "LC_CTYPE=", "XCOMPOSEFILE=", "XLOCALEDIR="});
   expectCodes(probe, {
                          {"dead_acute e", "233"},
                          {"dead_circumflex a", "226"},
