@@ -45,8 +45,8 @@ bool isSet(const char* variable) {
   return value != nullptr && value[0] != '\0';
 }
 
-// Called before SDL starts its video: it changes the environment, which SDL reads, and no thread runs
-// yet (the beeper's starts at the first beep, in an open window).
+// Called before SDL starts its video: it changes the environment, which SDL reads, and no
+// thread runs yet (the beeper's starts at the first beep, in an open window).
 void prepareEnvironment() {
   // Without a session bus, SDL's look for an input method server would have the bus library
   // start one: a fork of the whole process and a search of PATH for dbus-launch, a tenth of the
