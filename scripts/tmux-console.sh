@@ -46,7 +46,10 @@ expect_restored() {
     fi
     sleep 0.05
   done
-  if ! diff "$tmp/before" "$tmp/after" >"$tmp/diff"; then
+  # The settings, not the size: Wine's console sets the terminal's size on its own when a
+  # console window is resized, and not always to the last size tmux gave the pane.
+  if ! diff <(sed 's/rows [0-9]*; columns [0-9]*;//' "$tmp/before") \
+    <(sed 's/rows [0-9]*; columns [0-9]*;//' "$tmp/after") >"$tmp/diff"; then
     fail "$1: terminal settings differ afterwards"
     cat "$tmp/diff"
   fi
