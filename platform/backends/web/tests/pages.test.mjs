@@ -150,6 +150,65 @@ describe("canvas and console equal the headless mode for the same keys", () => {
   }
 });
 
+// A browser that cannot hand a canvas to a worker (Safari before 16.4 has no OffscreenCanvas)
+// runs the program on the page itself, served as from disk. Taken away before the page loads,
+// the API is missing as it is there; the same cases, by key and by touch, show the same.
+describe("without OffscreenCanvas the program runs on the page, the same", () => {
+  const withoutOffscreenCanvas = () => {
+    delete window.OffscreenCanvas;
+    delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+  };
+  const touched = kTouch.map((c) => ({
+    ...c,
+    what: "touch buttons",
+    query: "&touch",
+    presses: c.steps.map(([, press]) => press).filter(Boolean),
+  }));
+  for (const c of [...kCases, ...touched]) {
+    test(`${c.name}: ${c.what} [${c.keys || "no keys"}]`, async () => {
+      const expected = runHeadless(c.name, c.keys, ["--clock", "10:07:00"]);
+      const { page, faults } = await open(c.name, `?clock=10:07:00${c.query || ""}`, {
+        init: withoutOffscreenCanvas,
+      });
+      await settle(page);
+      if (c.presses) {
+        for (const press of c.presses) {
+          await page.locator(`#touch button[data-key="${press}"]:visible`).dispatchEvent("pointerdown");
+          await settle(page);
+        }
+      } else {
+        await pressEach(page, c.keys);
+      }
+      assert.deepEqual(page.workers(), [], "the program runs in a worker");
+      await assertShowsHeadless(page, c.compare, expected, `${c.name} ${c.what} on the page`);
+      assertNoFaults(faults);
+      await page.close();
+    });
+  }
+
+  test("snake: a hidden page holds a game; the key that ends the hold is swallowed", async () => {
+    const menu = runHeadless("snake", "", ["--clock", "10:07:00"]);
+    const { page, faults } = await open("snake", "?clock=10:07:00", { init: withoutOffscreenCanvas });
+    await settle(page);
+    await setHidden(page, true);
+    await setHidden(page, false);
+    await settle(page);
+    assert.match(await page.title(), / - Angehalten$/);
+    await pressEach(page, "f2");
+    assertSamePixels(await canvasPixels(page), menu.pixels, "snake menu after the hold, on the page");
+    await pressEach(page, "enter");
+    await pressKeys(page, "right");
+    await page.waitForTimeout(200);
+    await setHidden(page, true);
+    await page.waitForTimeout(300);
+    const early = await canvasPixels(page);
+    await page.waitForTimeout(500);
+    assert.ok(early.equals(await canvasPixels(page)), "the held game moved");
+    assertNoFaults(faults);
+    await page.close();
+  });
+});
+
 describe("the page around the program", () => {
   test("Esc in the menu ends the program; the page offers a restart", async () => {
     const { page, faults } = await open("snake");
