@@ -156,11 +156,13 @@
     const ratio = window.devicePixelRatio || 1;
     const main = canvas.parentElement;
     const gap = 16;
-    // The room below the page's header and above the touch buttons.
+    // The room below the page's header and above the touch buttons, clear of a phone's notch
+    // and rounded corners (the body's padding keeps the safe area).
     const room = () => {
       const top = main.getBoundingClientRect().top + window.scrollY;
       const buttons = touchPad.hidden ? 0 : touchPad.offsetHeight + gap;
-      return [main.clientWidth, window.innerHeight - top - gap - buttons];
+      const bottom = Math.max(gap, parseFloat(getComputedStyle(body).paddingBottom));
+      return [main.clientWidth, window.innerHeight - top - bottom - buttons];
     };
     let [width, height] = room();
     const fit = (w, h) => Math.max(0.1, Math.min(w / kWidth, h / kHeight));
@@ -220,17 +222,34 @@
   followPixelRatio();
 
   // Fullscreen: the page fills the screen, its buttons with it; Esc, the browser's own way
-  // back, also leaves it. Offered where the browser has it.
+  // back, also leaves it. Offered where the browser has it for the page (an iPad's Safari
+  // before 16.4 names it webkit...; an iPhone's has it only for videos: no button there).
   const fullscreenButton = document.getElementById("fullscreen");
-  if (document.fullscreenEnabled) {
+  const fullscreen = document.fullscreenEnabled
+    ? {
+        element: () => document.fullscreenElement,
+        enter: () => document.documentElement.requestFullscreen(),
+        exit: () => document.exitFullscreen(),
+        change: "fullscreenchange",
+      }
+    : document.webkitFullscreenEnabled
+      ? {
+          element: () => document.webkitFullscreenElement,
+          enter: () => document.documentElement.webkitRequestFullscreen(),
+          exit: () => document.webkitExitFullscreen(),
+          change: "webkitfullscreenchange",
+        }
+      : null;
+  if (fullscreen) {
     fullscreenButton.hidden = false;
     fullscreenButton.addEventListener("click", () => {
-      if (document.fullscreenElement) document.exitFullscreen();
-      else document.documentElement.requestFullscreen().catch(() => {});
+      // Promises in some browsers, nothing in older ones; a refusal leaves the page as it is.
+      const done = fullscreen.element() ? fullscreen.exit() : fullscreen.enter();
+      if (done) done.catch(() => {});
       focusPicture();
     });
-    document.addEventListener("fullscreenchange", () => {
-      fullscreenButton.textContent = document.fullscreenElement ? "Vollbild beenden" : "Vollbild";
+    document.addEventListener(fullscreen.change, () => {
+      fullscreenButton.textContent = fullscreen.element() ? "Vollbild beenden" : "Vollbild";
     });
   }
 
@@ -328,13 +347,34 @@
   let queueEnd = 0; // when the last queued beep and its pause are over, in the context's time
   let quiet = null; // suspends the context after the last beep
 
-  // A page may make sound only once the user has used it (a key, a touch): until then, and
-  // with the switch off, a beep is silent.
-  function beep() {
+  // A page may make sound only once the user has used it, and an iPhone's or iPad's Safari
+  // starts it only inside the handler of a touch, click or key: the first of them makes the
+  // AudioContext and starts it (each one after that, until it runs). A beep before that is
+  // dropped, not kept for later; so is one with the switch off.
+  const kGestures = ["keydown", "pointerdown", "pointerup", "touchend", "click"];
+  function startSound() {
     if (!soundSwitch.checked || !window.AudioContext) return;
-    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     if (audio === null) audio = new AudioContext();
-    if (audio.state === "suspended") audio.resume();
+    audio.resume().then(
+      () => {
+        for (const type of kGestures) window.removeEventListener(type, startSound, true);
+        if (queueEnd <= audio.currentTime) restLater(0);
+      },
+      () => {}, // not yet: the next gesture tries again
+    );
+  }
+  for (const type of kGestures) window.addEventListener(type, startSound, true);
+
+  // The context rests `ms` after the last sound.
+  function restLater(ms) {
+    clearTimeout(quiet);
+    quiet = setTimeout(() => audio.suspend(), ms + 500);
+  }
+
+  function beep() {
+    if (!soundSwitch.checked || audio === null) return;
+    // Resting, or interrupted (a phone call on an iPhone).
+    if (audio.state !== "running") audio.resume();
     const now = audio.currentTime;
     const start = Math.max(now, queueEnd);
     const end = start + kToneSeconds + kPauseSeconds;
@@ -350,8 +390,7 @@
     tone.connect(level).connect(audio.destination);
     tone.start(start);
     tone.stop(start + kToneSeconds);
-    clearTimeout(quiet);
-    quiet = setTimeout(() => audio.suspend(), (end - now) * 1000 + 500);
+    restLater((end - now) * 1000);
   }
 
   // The Ton switch as the user left it (?mute switches it off for one visit only). Storage may

@@ -639,6 +639,181 @@ describe("the page around the program", () => {
   });
 });
 
+// What iPads and iPhones do otherwise, as far as chromium can show it: Safari starts sound only
+// inside the handler of a touch or key, may offer no fullscreen for a page, puts a 180 px
+// icon on the home screen, draws under the notch of a phone held sideways, and zooms or
+// scrolls under a finger unless the page says no.
+describe("on iPads and iPhones", () => {
+  // Every AudioContext the page makes, with the tones of recordTones.
+  function recordContexts() {
+    const Original = window.AudioContext;
+    window.contexts = [];
+    window.AudioContext = class extends Original {
+      constructor(...rest) {
+        super(...rest);
+        window.contexts.push(this);
+      }
+    };
+  }
+
+  const kGestures = [
+    { what: "a key", give: (page) => page.keyboard.press("Shift") },
+    { what: "a touch", give: (page) => page.tap("#window") },
+  ];
+  for (const { what, give } of kGestures) {
+    test(`sound starts with the first gesture (${what}); a beep before it is dropped`, async () => {
+      const page = await browser.newPage({ hasTouch: true });
+      await page.addInitScript(recordTones);
+      await page.addInitScript(recordContexts);
+      await page.goto(`${server.url}snake.html?clock=10:07:00`);
+      await page.waitForFunction(() => window.webShell && window.webShell.running());
+      await settle(page);
+      const runner = page.workers().find((worker) => worker.url().endsWith("/snake.js"));
+      const beep = () => runner.evaluate(() => self.Module.shell.beep());
+      await beep();
+      await beep();
+      await page.waitForTimeout(200);
+      const sound = () =>
+        page.evaluate(() => ({ contexts: window.contexts.map((c) => c.state), tones: window.tones.length }));
+      assert.deepEqual(await sound(), { contexts: [], tones: 0 }, "before the first gesture");
+      await give(page);
+      await page.waitForFunction(() => window.contexts[0]?.state === "running");
+      await page.waitForTimeout(200);
+      assert.equal((await sound()).tones, 0, "the beeps before the gesture came later");
+      await beep();
+      await page.waitForTimeout(200);
+      const [tone] = await page.evaluate(() => window.schedule());
+      assertDesktopBeeps([tone], `the beep after ${what}`);
+      assert.ok(tone.envelope[0][0] - tone.now < 0.02, "the beep came late");
+      // Then the context rests: no audio thread for a page that is quiet.
+      await page.waitForFunction(() => window.contexts[0].state === "suspended", null, { timeout: 3000 });
+      assert.equal(await page.evaluate(() => window.contexts.length), 1);
+      await page.close();
+    });
+  }
+
+  // Fullscreen for the page as the browser offers it: unprefixed, only as webkit... (an iPad's
+  // Safari before 16.4), or not at all (an iPhone's).
+  const kFullscreen = [
+    { what: "for the page", enabled: true, webkit: true, shown: true },
+    { what: "only prefixed", enabled: false, webkit: true, shown: true },
+    { what: "not at all", enabled: false, webkit: false, shown: false },
+  ];
+  for (const { what, enabled, webkit, shown } of kFullscreen) {
+    test(`the Vollbild button where the browser has fullscreen ${what}`, async () => {
+      const offer = ([enabled, webkit]) => {
+        Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => enabled });
+        Object.defineProperty(Document.prototype, "webkitFullscreenEnabled", { get: () => webkit });
+      };
+      const { page, faults } = await open("snake", "", { init: [offer, [enabled, webkit]] });
+      await settle(page);
+      assert.equal(await page.locator("#fullscreen").isVisible(), shown);
+      if (shown) {
+        await page.click("#fullscreen");
+        await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+        assert.equal(await page.locator("#fullscreen").innerText(), "Vollbild beenden");
+        await page.click("#fullscreen");
+        await page.waitForFunction(() => document.fullscreenElement === null);
+        assert.equal(await page.locator("#fullscreen").innerText(), "Vollbild");
+      } else {
+        await page.keyboard.press("Shift+Tab");
+        assert.equal(await page.evaluate(() => document.activeElement.id), "sound");
+      }
+      assertNoFaults(faults);
+      await page.close();
+    });
+  }
+
+  test("each page names its home-screen icon (180 px) and title", async () => {
+    const kPages = [
+      ["index", "icon-snake-180.png", "Snake & Co."],
+      ["snake", "icon-snake-180.png", "snake"],
+      ["hanoi", "icon-hanoi-180.png", "hanoi"],
+      ["strahlbild", "icon-strahlbild-180.png", "strahlbild"],
+    ];
+    for (const [name, icon, title] of kPages) {
+      const { page, faults } = await open(name, "", { started: name !== "index" });
+      const named = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="apple-touch-icon"]');
+        const image = new Image();
+        image.src = link.href;
+        await image.decode();
+        return {
+          icon: link.getAttribute("href"),
+          size: [image.naturalWidth, image.naturalHeight],
+          title: document.querySelector('meta[name="apple-mobile-web-app-title"]').content,
+          viewport: document.querySelector('meta[name="viewport"]').content,
+        };
+      });
+      assert.deepEqual(named, { icon, size: [180, 180], title, viewport: named.viewport }, name);
+      assert.match(named.viewport, /viewport-fit=cover/, name);
+      assertNoFaults(faults);
+      await page.close();
+    }
+  });
+
+  // A phone held sideways with a notch on the left and the home bar below (an iPhone's safe
+  // area): the picture, its buttons and the page's header stay clear of them.
+  test("held sideways, the page keeps to the safe area", async () => {
+    const insets = { top: 0, left: 47, right: 47, bottom: 21 };
+    const [width, height] = [844, 390];
+    for (const name of ["snake", "hanoi"]) {
+      const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+      await page.goto(`${server.url}${name}.html`);
+      await page.waitForFunction(() => window.webShell && window.webShell.running());
+      await settle(page);
+      const outside = await page.evaluate(({ insets, width, height }) => {
+        const shown = [...document.querySelectorAll("header > *, canvas, #console, #touch button")].filter(
+          (element) => element.getClientRects().length > 0,
+        );
+        return shown
+          .map((element) => [element.id || element.tagName, element.getBoundingClientRect()])
+          .filter(([, box]) =>
+            box.left < insets.left || box.right > width - insets.right || box.bottom > height - insets.bottom)
+          .map(([what, box]) => `${what} at ${box.left}..${box.right} x ${box.top}..${box.bottom}`);
+      }, { insets, width, height });
+      assert.deepEqual(outside, [], `${name}: outside the safe area`);
+      await page.close();
+    }
+  });
+
+  // The browser takes a finger for scrolling or zooming with a pointercancel to the page; on
+  // the picture and the buttons it must not, whichever way the finger moves. The page's text
+  // beside them scrolls (a pointercancel there shows the check works).
+  test("a finger on the picture or a button neither scrolls nor zooms the page", async () => {
+    const page = await browser.newPage({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.goto(`${server.url}snake.html?touch`);
+    await page.waitForFunction(() => window.webShell && window.webShell.running());
+    await settle(page);
+    await page.evaluate(() => {
+      window.seen = [];
+      for (const type of ["pointercancel", "pointerup"]) window.addEventListener(type, (e) => window.seen.push(type), true);
+    });
+    const cdp = await page.context().newCDPSession(page);
+    const swipe = async (selector, dx, dy) => {
+      const box = await page.locator(selector).first().boundingBox();
+      const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+      for (let i = 1; i <= 10; ++i) {
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: x + dx * i, y: y + dy * i }] });
+      }
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await page.waitForTimeout(50);
+      return page.evaluate(() => window.seen.splice(0).join(" "));
+    };
+    for (const selector of ["#window", '#touch button[data-key="ArrowUp"]', '#touch button[data-key="ArrowLeft"]']) {
+      for (const [dx, dy] of [[0, -8], [0, 8], [8, 0]]) {
+        assert.equal(await swipe(selector, dx, dy), "pointerup", `${selector} moved by ${dx}, ${dy}`);
+      }
+    }
+    assert.equal(await swipe("header .help", 0, -8), "pointercancel", "the page's text");
+    assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
+    await page.close();
+  });
+});
+
 describe("for screen readers", () => {
   // Each page in the states that show other parts of it: touch buttons, the console, a typed
   // line, the end of the program.
