@@ -156,11 +156,14 @@
     const ratio = window.devicePixelRatio || 1;
     const main = canvas.parentElement;
     const gap = 16;
+    const beside = sideways.matches;
+    body.classList.toggle("sideways", beside);
     // The room below the page's header and above the touch buttons, clear of a phone's notch
     // and rounded corners (the body's padding keeps the safe area).
     const room = () => {
+      if (beside) fitTouchColumns();
       const top = main.getBoundingClientRect().top + window.scrollY;
-      const buttons = touchPad.hidden ? 0 : touchPad.offsetHeight + gap;
+      const buttons = touchPad.hidden || beside ? 0 : touchPad.offsetHeight + gap;
       const bottom = Math.max(gap, parseFloat(getComputedStyle(body).paddingBottom));
       return [main.clientWidth, window.innerHeight - top - bottom - buttons];
     };
@@ -205,6 +208,26 @@
     }
   }
   window.addEventListener("resize", fitCanvas);
+
+  // A phone held sideways: a screen wider than high and at most 500 px high. The header takes
+  // one line, with its help behind a button, and the touch buttons go beside the picture
+  // (style.css, body.sideways), in as many columns as the screen's height needs.
+  const sideways = matchMedia("(orientation: landscape) and (max-height: 500px)");
+  const header = document.querySelector("header");
+  const helpButton = document.getElementById("help-button");
+  helpButton.addEventListener("click", () => {
+    helpButton.setAttribute("aria-expanded", String(header.classList.toggle("help-open")));
+  });
+
+  function fitTouchColumns() {
+    const shown = [...touchPad.children].filter((button) => !button.hidden);
+    if (touchPad.hidden || shown.length === 0) return;
+    const rowGap = parseFloat(getComputedStyle(touchPad).rowGap) || 0;
+    const row = shown[0].offsetHeight + rowGap;
+    const height = window.innerHeight - touchPad.getBoundingClientRect().top - window.scrollY;
+    const rows = Math.max(1, Math.floor((height + rowGap) / row));
+    touchPad.style.setProperty("--columns", String(Math.ceil(shown.length / rows)));
+  }
   // A window moved to a screen of another pixel ratio keeps its size, and no resize comes:
   // the query for the present ratio tells of the change. The picture is fitted anew, and the
   // next query watches the new ratio.

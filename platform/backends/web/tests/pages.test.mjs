@@ -336,6 +336,8 @@ describe("the page around the program", () => {
     const expected = runHeadless("snake", "", ["--clock", "10:07:00"]);
     const screens = [
       [360, 640, 3],
+      [640, 360, 3],
+      [844, 390, 3],
       [768, 1024, 2],
       [1366, 768, 1],
       [1920, 1080, 1.25],
@@ -461,6 +463,64 @@ describe("the page around the program", () => {
       assert.equal(await page.locator("#touch").isVisible(), shown.length > 0, name);
       assertNoFaults(faults);
       await page.close();
+    }
+  });
+
+  // A phone held sideways: the header in one line (its help behind a button), the touch buttons
+  // beside the picture, the picture at least 60 % of the screen's height, nothing off the
+  // screen; hanoi's console in characters of 9 px or more. Each program in the state where it
+  // shows the most buttons, reached by touch.
+  test("a phone held sideways: header in one line, buttons beside the picture", async () => {
+    const kStates = [
+      { name: "snake", presses: [], picture: "window" },
+      { name: "strahlbild", presses: ["Enter"], picture: "window" },
+      { name: "hanoi", presses: [], picture: "console" },
+    ];
+    for (const [width, height] of [[640, 360], [844, 390]]) {
+      for (const { name, presses, picture } of kStates) {
+        const label = `${name} at ${width} x ${height}`;
+        const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+        await page.goto(`${server.url}${name}.html?clock=10:07:00`);
+        await page.waitForFunction(() => window.webShell && window.webShell.running());
+        await settle(page);
+        for (const press of presses) {
+          await page.locator(`#touch button[data-key="${press}"]:visible`).dispatchEvent("pointerdown");
+          await settle(page);
+        }
+        const shown = await page.evaluate((id) => {
+          const box = (element) => element.getBoundingClientRect().toJSON();
+          const view = document.getElementById(id);
+          return {
+            header: box(document.querySelector("header")),
+            picture: box(view),
+            font: parseFloat(getComputedStyle(view).fontSize),
+            buttons: [...document.querySelectorAll("#touch button")]
+              .filter((button) => button.getClientRects().length > 0)
+              .map(box),
+            page: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+          };
+        }, picture);
+        assert.ok(shown.header.height <= 0.15 * height, `${label}: the header is ${shown.header.height} px high`);
+        assert.ok(shown.picture.height >= 0.6 * height, `${label}: the picture is ${shown.picture.height} px high`);
+        assert.ok(shown.buttons.length >= 7, `${label}: ${shown.buttons.length} buttons`);
+        for (const button of shown.buttons) {
+          assert.ok(button.left >= shown.picture.right, `${label}: a button at ${button.left} under the picture`);
+          assert.ok(button.right <= width && button.bottom <= height, `${label}: a button off the screen`);
+        }
+        assert.deepEqual(shown.page, [width, height], `${label}: the page scrolls`);
+        if (picture === "console") assert.ok(shown.font >= 9, `${label}: the console's font is ${shown.font} px`);
+        // The help comes over the page and goes again.
+        const help = page.locator("#help");
+        assert.equal(await help.isVisible(), false, `${label}: the help shows`);
+        await page.tap("#help-button");
+        assert.equal(await help.isVisible(), true, `${label}: the help does not show`);
+        const helpBox = await help.boundingBox();
+        assert.ok(helpBox.y + helpBox.height <= height, `${label}: the help ends off the screen`);
+        assert.equal(await page.getAttribute("#help-button", "aria-expanded"), "true");
+        await page.tap("#help-button");
+        assert.equal(await help.isVisible(), false, `${label}: the help stays`);
+        await page.close();
+      }
     }
   });
 
