@@ -769,12 +769,15 @@ describe("on iPads and iPhones", () => {
       await settle(page);
       assert.equal(await page.locator("#fullscreen").isVisible(), shown);
       if (shown) {
+        // The button's word follows the browser's event, which may come after the change.
+        const says = (word) =>
+          page.waitForFunction((w) => document.getElementById("fullscreen").textContent === w, word);
         await page.click("#fullscreen");
         await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-        assert.equal(await page.locator("#fullscreen").innerText(), "Vollbild beenden");
+        await says("Vollbild beenden");
         await page.click("#fullscreen");
         await page.waitForFunction(() => document.fullscreenElement === null);
-        assert.equal(await page.locator("#fullscreen").innerText(), "Vollbild");
+        await says("Vollbild");
       } else {
         await page.keyboard.press("Shift+Tab");
         assert.equal(await page.evaluate(() => document.activeElement.id), "sound");
