@@ -5,74 +5,20 @@
 // its own, named with the page's query, and gets the canvas; opened from disk, where the
 // browser starts no worker from a file, or where a browser cannot hand a canvas to a worker
 // (Safari before 16.4), it runs here, and from disk the wasm comes inside a script of its
-// own. A served page fetches the wasm and compiles it as it arrives (as a whole where the
-// server gives it another type than application/wasm), while the program's script loads. Any
-// of them that fails to load calls `failed(why)`; so does a script that loads but does not
-// run, cut short.
-//
-// The worker and the wasm start early (startEarly, from start.js in the page's head), while
-// the browser still loads the page's style and body; startProgram takes them over.
-import { addressProblems } from "./address.js";
+// own. A served page fetches the wasm from here on and compiles it as it arrives (as a whole
+// where the server gives it another type than application/wasm), while the program's script
+// loads. Any of them that fails to load calls `failed(why)`; so does a script that loads but
+// does not run, cut short.
 import { ToRunner } from "./messages.js";
 import { paragraph } from "./screen-reader.js";
 import * as texts from "./texts.js";
 
 export const served = location.protocol !== "file:";
 
-// The program's wasm, compiled as it arrives (as a whole where the server gives it another
-// type than application/wasm): a promise of the module.
-function compileWasm(program) {
-  return fetch(program + ".wasm").then((response) => {
-    if (!response.ok) throw new Error(`${response.url}: HTTP status ${response.status}`);
-    return WebAssembly.compileStreaming(response.clone()).catch(() =>
-      response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)),
-    );
-  });
-}
-
-// The address checked (`problems`: its German sentences) and, where the program runs in a
-// worker, the worker started and the wasm on its way (`wasm`, a promise of the compiled
-// module). What the worker says and what fails until startProgram takes over is kept for it.
-export function startEarly(program) {
-  const early = {
-    problems: addressProblems(new URLSearchParams(location.search)),
-    runner: null,
-    wasm: null,
-    messages: [],
-    failures: [],
-  };
-  early.fail = (why) => early.failures.push(why);
-  const inWorker =
-    served && window.OffscreenCanvas && "transferControlToOffscreen" in HTMLCanvasElement.prototype;
-  if (early.problems.length > 0 || !inWorker) return early;
-  early.runner = new Worker(program + ".js", { name: location.search });
-  early.runner.addEventListener("error", (event) =>
-    early.fail(event.message || `${program}.js did not load`),
-  );
-  early.runner.onmessage = ({ data }) => early.messages.push(data);
-  early.wasm = compileWasm(program);
-  early.wasm.catch(() => {}); // startProgram reports it
-  return early;
-}
-
-// Starts `program` drawing on `canvas`, taking over what `early` (startEarly) started; returns
-// the port to its runner (a Worker, or a MessagePort to the runner on this page), whose
-// messages go to `onMessage(data)`.
-export function startProgram({ program, canvas, early, onMessage, failed }) {
-  if (early.runner !== null) {
-    const runner = early.runner;
-    early.fail = failed;
-    early.failures.forEach(failed);
-    const offscreen = canvas.transferControlToOffscreen();
-    runner.postMessage({ what: ToRunner.canvas, canvas: offscreen }, [offscreen]);
-    early.wasm.then(
-      (module) => runner.postMessage({ what: ToRunner.wasm, module }),
-      (error) => failed(String(error)),
-    );
-    runner.onmessage = ({ data }) => onMessage(data);
-    early.messages.forEach(onMessage);
-    return runner;
-  }
+// Starts `program` drawing on `canvas`; returns the port to its runner (a Worker, or a
+// MessagePort to the runner on this page), whose messages go to `onMessage(data)`.
+export function startProgram({ program, canvas, onMessage, failed }) {
+  let runner;
   const load = (src, then) => {
     const script = document.createElement("script");
     script.src = src;
@@ -83,18 +29,31 @@ export function startProgram({ program, canvas, early, onMessage, failed }) {
   const ranOnPage = () => {
     if (!window.runnerOnPage.taken) failed(`${program}.js did not run`);
   };
-  const channel = new MessageChannel();
-  const runner = channel.port1;
-  window.Module = {};
-  window.runnerOnPage = { port: channel.port2, query: location.search, canvas };
+  if (served && window.OffscreenCanvas && "transferControlToOffscreen" in canvas) {
+    runner = new Worker(program + ".js", { name: location.search });
+    runner.addEventListener("error", (event) => failed(event.message || `${program}.js did not load`));
+    const offscreen = canvas.transferControlToOffscreen();
+    runner.postMessage({ what: ToRunner.canvas, canvas: offscreen }, [offscreen]);
+  } else {
+    const channel = new MessageChannel();
+    runner = channel.port1;
+    window.Module = {};
+    window.runnerOnPage = { port: channel.port2, query: location.search, canvas };
+    if (served) load(program + ".js", ranOnPage);
+    else load(program + ".wasm.js", () => load(program + ".js", ranOnPage));
+  }
   if (served) {
-    load(program + ".js", ranOnPage);
-    compileWasm(program).then(
+    fetch(program + ".wasm")
+      .then((response) => {
+        if (!response.ok) throw new Error(`${response.url}: HTTP status ${response.status}`);
+        return WebAssembly.compileStreaming(response.clone()).catch(() =>
+          response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)),
+        );
+      })
+      .then(
         (module) => runner.postMessage({ what: ToRunner.wasm, module }),
         (error) => failed(String(error)),
       );
-  } else {
-    load(program + ".wasm.js", () => load(program + ".js", ranOnPage));
   }
   runner.onmessage = ({ data }) => onMessage(data);
   return runner;

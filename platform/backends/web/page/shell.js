@@ -2,18 +2,17 @@
 // (runner.js, which runs the program and draws its picture on the canvas) and joins the parts
 // of the page: the layout (layout.js), the keys and touch buttons (input.js), hanoi's console
 // (console-view.js), the texts for screen readers (screen-reader.js), the beep (sound.js), the
-// check of the address (address.js) and the loading (loader.js, begun by start.js). Bundled
-// with them into one script (esbuild, page/CMakeLists.txt), which also runs in a page opened
-// from disk.
+// check of the address (address.js) and the loading (loader.js). Bundled with them into one
+// script (esbuild, page/CMakeLists.txt), which also runs in a page opened from disk.
 //
 // The page's <body> names the program (data-program) and the touch buttons it needs
 // (data-touch). The query mirrors the command line: ?clock=HH:MM:SS, ?speed=F, ?mute; ?touch
 // shows the touch buttons on any device.
-import { showAddressProblems } from "./address.js";
+import { addressProblems, showAddressProblems } from "./address.js";
 import { createConsoleView } from "./console-view.js";
 import { createInput } from "./input.js";
 import { createLayout, offerFullscreen } from "./layout.js";
-import { showLoadFailed, startEarly, startProgram } from "./loader.js";
+import { showLoadFailed, startProgram } from "./loader.js";
 import { Question, ToPage, ToRunner } from "./messages.js";
 import { createScreenReaderTexts } from "./screen-reader.js";
 import { createSound } from "./sound.js";
@@ -185,15 +184,13 @@ document
   });
 input.showTouchButtons();
 
-// Started in the page's head (start.js), or here if that did not run.
-const early = window.programStart || startEarly(program);
-if (early.problems.length > 0) {
-  showAddressProblems(message, program, early.problems);
+const problems = addressProblems(params);
+if (problems.length > 0) {
+  showAddressProblems(message, program, problems);
 } else {
   runner = startProgram({
     program,
     canvas,
-    early,
     onMessage: (data) => fromRunner[data.what](data),
     failed: loadFailed,
   });
