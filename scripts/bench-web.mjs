@@ -1,7 +1,9 @@
 // bench-web.mjs - the web edition against its targets, printed as ratios (figure / target):
 //
-//   load   navigation to the first picture (snake, strahlbild) or console page (hanoi) from a
-//          local server, median of 5                                   target < 300 ms
+//   first  navigation to the first picture (snake, strahlbild) or console page (hanoi) from a
+//          local server in chromium, firefox and WebKit, the median of 7 loads after a warm-up,
+//          beside a page that only draws one 800 x 650 canvas (the baseline), measured in the
+//          same run                                target <= 100 ms and <= baseline + 70 ms
 //   idle   CPU of all of chromium's processes while a program waits for a key, minus the same
 //          for an about:blank tab in a second chromium measured side by side, 10 s
 //                                                                      target <= 1 point
@@ -13,19 +15,25 @@
 //
 // Usage (scripts/bench-web.sh sets the environment): node scripts/bench-web.mjs
 // Environment: WEB_SITE (the pages), WEB_TEST_PREFIX (the tests' npm packages).
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 
 import { frameFigures, kFlags } from "../platform/backends/web/tests/browser.mjs";
+import { launchFirefox, launchWebKit } from "../platform/backends/web/tests/engines.mjs";
 import { serve } from "../platform/backends/web/tests/server.mjs";
 
 const require = createRequire(resolve(process.env.WEB_TEST_PREFIX, "package.json"));
 const { chromium } = require("playwright-core");
 
 const site = process.env.WEB_SITE;
+// BENCH_ONLY=first (or idle, pace, frames, size; several with commas) measures only those;
+// BENCH_ENGINES=firefox,webkit only those engines' first pictures.
+const parts = process.env.BENCH_ONLY ? process.env.BENCH_ONLY.split(",") : null;
+const only = process.env.BENCH_ENGINES ? process.env.BENCH_ENGINES.split(",") : null;
+const wanted = (part) => !parts || parts.includes(part);
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 let missed = 0;
 
@@ -111,25 +119,111 @@ async function settle(page) {
   throw new Error("the program did not come to rest");
 }
 
-// ---- load
+// ---- first picture
 
-async function measureLoad(server, browser) {
-  // The browser's own start (its first renderer) is not the page's to count.
-  const warmUp = await browser.context.newPage();
-  await warmUp.goto(`${server.url}index.html`);
-  await warmUp.close();
-  for (const name of ["snake", "hanoi", "strahlbild"]) {
-    const times = [];
-    for (let i = 0; i < 5; ++i) {
-      const page = await browser.context.newPage();
-      await page.goto(`${server.url}${name}.html`);
-      await page.waitForFunction(() => window.webShell && window.webShell.firstShownMs() !== null);
-      times.push(await page.evaluate(() => window.webShell.firstShownMs()));
-      await page.close();
+// A page that only draws one 800 x 650 canvas, and notes when: what any page with a canvas
+// costs the engine, measured beside the programs.
+const kBaseline = `<!doctype html>
+<meta charset="utf-8">
+<title>baseline</title>
+<canvas width="800" height="650"></canvas>
+<script>
+  const context = document.querySelector("canvas").getContext("2d", { alpha: false });
+  const pixels = new ImageData(new Uint8ClampedArray(800 * 650 * 4).fill(255), 800, 650);
+  context.putImageData(pixels, 0, 0);
+  window.firstShownMs = performance.now();
+</script>
+`;
+
+// The load on the machine as uptime gives it (1, 5 and 15 minutes): the figures beside it
+// are those of a machine that may be busy.
+function load() {
+  return readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// A chromium page as engines.mjs gives the others': goto, evaluate, close.
+function chromiumPages(context) {
+  return {
+    async newPage() {
+      const page = await context.newPage();
+      return { goto: (url) => page.goto(url), evaluate: (fn, arg) => page.evaluate(fn, arg), close: () => page.close() };
+    },
+  };
+}
+
+// From the start of the navigation to the first picture (hanoi: its first console page), in
+// each engine: the median of 7 loads after one of each to warm up (the offline copy kept,
+// the browser's caches full), beside the baseline page measured in the same run.
+async function measureFirstPicture(server, baselineUrl, engine, browser) {
+  const firstShown = async (url, shownMs) => {
+    const page = await browser.newPage(() => true);
+    await page.goto(url);
+    let ms = null;
+    for (let i = 0; i < 400 && ms === null; ++i) {
+      ms = await page.evaluate(shownMs);
+      if (ms === null) await sleep(25);
     }
-    times.sort((a, b) => a - b);
-    const ms = times[2];
-    line(`load  ${name}: navigation to first frame`, `${ms.toFixed(1)} ms`, "300 ms", ms / 300, ms < 300);
+    await page.close();
+    if (ms === null) throw new Error(`${engine}: ${url} showed nothing`);
+    return ms;
+  };
+  const kinds = [
+    ["baseline", baselineUrl, () => window.firstShownMs ?? null],
+    ...["snake", "hanoi", "strahlbild"].map((name) => [
+      name,
+      `${server.url}${name}.html`,
+      () => (window.webShell ? window.webShell.firstShownMs() : null),
+    ]),
+  ];
+  const warmUp = await browser.newPage(() => true);
+  await warmUp.goto(`${server.url}index.html`);
+  await warmUp.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await warmUp.close();
+  for (const [, url, shownMs] of kinds) await firstShown(url, shownMs);
+  const times = Object.fromEntries(kinds.map(([name]) => [name, []]));
+  // Interleaved, so that a busy moment of the machine falls on all alike.
+  for (let i = 0; i < 7; ++i) {
+    for (const [name, url, shownMs] of kinds) times[name].push(await firstShown(url, shownMs));
+  }
+  const baseline = median(times.baseline);
+  console.log(`first ${engine}: baseline page ${baseline.toFixed(1)} ms (load ${load()})`);
+  for (const [name] of kinds.slice(1)) {
+    const ms = median(times[name]);
+    const target = Math.min(100, baseline + 70);
+    line(
+      `first ${engine.padEnd(8)} ${name}: navigation to first picture`,
+      `${ms.toFixed(1)} ms`,
+      `${target.toFixed(0)} ms`,
+      ms / target,
+      ms <= target,
+    );
+  }
+}
+
+async function measureFirstPictures(server, busy) {
+  const folder = mkdtempSync(join(tmpdir(), "bench-baseline-"));
+  writeFileSync(join(folder, "baseline.html"), kBaseline);
+  const baseline = await serve(folder);
+  try {
+    const engines = [
+      ["chromium", async () => ({ ...chromiumPages(busy.context), close: async () => {} })],
+      ["firefox", launchFirefox],
+      ["webkit", launchWebKit],
+    ];
+    for (const [engine, start] of engines) {
+      if (only && !only.includes(engine)) continue;
+      const browser = await start();
+      try {
+        await measureFirstPicture(server, `${baseline.url}baseline.html`, engine, browser);
+      } finally {
+        await browser.close();
+      }
+    }
+  } finally {
+    await baseline.close();
+    rmSync(folder, { recursive: true, force: true });
   }
 }
 
@@ -315,11 +409,11 @@ const server = await serve(site);
 const blank = await startBrowser();
 const busy = await startBrowser();
 try {
-  measureSize();
-  await measureIdle(server, blank, busy);
-  await measureLoad(server, busy);
-  await measurePace(server, busy);
-  await measureFrames(server, busy);
+  if (wanted("size")) measureSize();
+  if (wanted("idle")) await measureIdle(server, blank, busy);
+  if (wanted("first")) await measureFirstPictures(server, busy);
+  if (wanted("pace")) await measurePace(server, busy);
+  if (wanted("frames")) await measureFrames(server, busy);
 } finally {
   await stopBrowser(busy);
   await stopBrowser(blank);

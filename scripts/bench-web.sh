@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# bench-web.sh - the web edition in Debian's chromium against its targets, as ratios: load to
-# the first frame, idle CPU beside an about:blank tab, snake's pace, size (scripts/bench-web.mjs
-# says how each is measured).
+# bench-web.sh - the web edition against its targets, as ratios: the first picture in chromium,
+# firefox and WebKit beside a page with a bare canvas, and in chromium idle CPU beside an
+# about:blank tab, snake's pace and frames; size (scripts/bench-web.mjs says how each is
+# measured). BENCH_ONLY=first,size measures only those.
 #
 # Usage: scripts/bench-web.sh [BUILD_DIR]   (default build/release, where the npm packages go;
 #        the pages are those `make web` wrote to build/web)

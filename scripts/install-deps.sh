@@ -9,7 +9,7 @@ packages=(
   console-setup-linux
   xvfb xauth xdotool xclip x11-utils tmux openbox python3
   dpkg-dev file desktop-file-utils appstream mandoc man-db lintian
-  emscripten chromium firefox-esr webkit2gtk-driver nodejs
+  emscripten esbuild chromium firefox-esr webkit2gtk-driver nodejs
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev libstb-dev googletest
   wine wine64 nsis icoutils zip
 )

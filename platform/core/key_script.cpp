@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
-#include <sstream>
 #include <string_view>
 
 #include "platform/core/cp1252.h"
@@ -67,10 +66,15 @@ std::optional<long long> number(const std::string& text, long long max) {
 }  // namespace
 
 std::optional<std::string> parseKeyScript(const std::string& text, std::vector<ScriptItem>& out) {
-  std::istringstream words(text);
-  std::string word;
+  // The words between blanks, as a stream's >> reads them; without the stream, whose locale
+  // machinery would be most of the web edition's code.
+  constexpr const char* kBlanks = " \t\n\v\f\r";
   auto bad = [](const std::string& w) { return unknownScriptItem(w); };
-  while (words >> word) {
+  for (std::string::size_type at = text.find_first_not_of(kBlanks); at != std::string::npos;
+       at = text.find_first_not_of(kBlanks, at)) {
+    const std::string::size_type end = text.find_first_of(kBlanks, at);
+    const std::string word = text.substr(at, end - at);
+    at = end;
     std::string name = lower(word);
     std::string::size_type colon = word.find(':');
     std::string head = colon == std::string::npos ? name : lower(word.substr(0, colon));

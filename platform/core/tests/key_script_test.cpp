@@ -69,6 +69,7 @@ TEST(KeyScript, ItemsGiveTheirKeyCodes) {
            Case{"wait:0 WAIT:1000000000", "w0 w1000000000"},
            Case{"close CLOSE", "close close"},
            Case{"  \t\n  f1\n\n3  ", "*112 51"},
+           Case{"f1\r\n3\v\f3\r\n", "*112 51 51"},  // a key file written on Windows
            Case{"", ""},
        }) {
     std::vector<platform::ScriptItem> items;

@@ -1,27 +1,24 @@
 // runner.js - the program's side of a page of the web edition: it runs the program, draws its
-// pictures on the canvas and holds the keys the program has not taken yet. It comes first in
-// each program's script (emcc --pre-js), which it sets up before the program's own code runs.
+// pictures on the canvas and holds the keys the program has not taken yet. Bundled with the
+// modules it imports (esbuild, page/CMakeLists.txt), it comes first in each program's script
+// (emcc --pre-js), which it sets up before the program's own code runs.
 //
 // Served over http(s) the script runs in a worker of its own, named with the page's query
 // (which the page has checked), and draws on the canvas the page hands over
 // (transferControlToOffscreen): the page's own thread stays free for the page, and a moving
 // snake costs it next to nothing. Opened from disk, where the browser starts no worker from a
-// file, the script runs on the page itself, which leaves the port, query and canvas in
-// `runnerOnPage`. Either way the runner talks to the page (shell.js) by messages only, through
-// a port, and the program reaches it as Module.shell (platform/backends/web/page_bridge.cpp).
-//
-// Page -> runner: { canvas }, { wasm }, { key }, { hidden }, { blocks }, { ask, id, ms }.
-// Runner -> page: { what: "started" | "shown" | "canvas" | "texts" | "console" | "scrollback" |
-//                  "dropScrollback" | "beep" | "held" | "lineInput" | "print" | "printErr" |
-//                  "ended" | "answer" | "failed", ... }.
+// file (or where the browser cannot hand a canvas to a worker), the script runs on the page
+// itself, which leaves the port, query and canvas in `runnerOnPage`. Either way the runner
+// talks to the page (shell.js) by the messages of messages.js only, through a port, and the
+// program reaches it as Module.shell (platform/backends/web/page_bridge.cpp).
+import { kPictureHeight as kHeight, kPictureWidth as kWidth } from "./constants.js";
+import { Question, ToPage, ToRunner } from "./messages.js";
 
 // Starts the runner on `port` (the worker's scope or a MessagePort) for the page's `query`,
 // which the page has checked (the page does not let the program start with a bad one). The
 // canvas comes with it (on the page) or in the page's first message (in a worker), before the
 // program can present; so does whether the page is hidden.
 function startRunner(port, query, canvas) {
-  const kWidth = 800;
-  const kHeight = 650;
   const kMaxKeys = 256;
   const post = (what, fields) => port.postMessage(Object.assign({ what }, fields));
 
@@ -83,7 +80,7 @@ function startRunner(port, query, canvas) {
     const data = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
     pictureContext.putImageData(new ImageData(data, kWidth, kHeight), 0, 0, 0, top, kWidth, rows);
     enlarge(top, rows);
-    if (presents++ === 0) post("shown");
+    if (presents++ === 0) post(ToPage.shown);
   }
 
   // Rows of the picture onto the canvas at `blocks` times their size.
@@ -121,11 +118,11 @@ function startRunner(port, query, canvas) {
   const questions = {
     // Waiting for a key with nothing left to take: the picture and text are final. Keys the
     // page sent before it asked have come, as messages keep their order.
-    idle: () => waiting && keys.length === 0,
-    presents: () => presents,
-    frames: (ms) => countFrames(ms),
+    [Question.idle]: () => waiting && keys.length === 0,
+    [Question.presents]: () => presents,
+    [Question.frames]: (ms) => countFrames(ms),
     // The canvas as it is, with its size.
-    image: () => {
+    [Question.image]: () => {
       const image = screen.getImageData(0, 0, canvas.width, canvas.height);
       return { width: image.width, height: image.height, data: image.data.buffer };
     },
@@ -137,26 +134,26 @@ function startRunner(port, query, canvas) {
     wasmCame = resolve;
   });
 
-  port.onmessage = async ({ data }) => {
-    if ("canvas" in data) {
-      takeCanvas(data.canvas);
-    } else if ("wasm" in data) {
-      wasmCame(data.wasm);
-    } else if ("key" in data) {
-      if (keys.length < kMaxKeys) keys.push(data.key);
+  const fromPage = {
+    [ToRunner.canvas]: ({ canvas }) => takeCanvas(canvas),
+    [ToRunner.wasm]: ({ module }) => wasmCame(module),
+    [ToRunner.key]: ({ key }) => {
+      if (keys.length < kMaxKeys) keys.push(key);
       if (wake) wake();
-    } else if ("hidden" in data) {
-      // A hidden or shown page ends a wait too: the core then holds a program that has only
-      // the window, or lets it go on.
+    },
+    // A hidden or shown page ends a wait too: the core then holds a program that has only the
+    // window, or lets it go on.
+    [ToRunner.hidden]: (data) => {
       hidden = data.hidden;
       if (wake) wake();
-    } else if ("blocks" in data) {
-      setBlocks(data.blocks);
-    } else if ("ask" in data) {
-      const value = await questions[data.ask](data.ms);
-      post("answer", { id: data.id, value });
-    }
+    },
+    [ToRunner.blocks]: ({ blocks }) => setBlocks(blocks),
+    [ToRunner.ask]: async ({ question, id, ms }) => {
+      const value = await questions[question](ms);
+      post(ToPage.answer, { id, value });
+    },
   };
+  port.onmessage = ({ data }) => fromPage[data.what](data);
 
   // ---- The program -----------------------------------------------------------------------
 
@@ -168,27 +165,27 @@ function startRunner(port, query, canvas) {
 
   Object.assign(Module, {
     arguments: args,
-    print: (text) => post("print", { text }),
-    printErr: (text) => post("printErr", { text }),
-    onRuntimeInitialized: () => post("started"),
+    print: (text) => post(ToPage.print, { text }),
+    printErr: (text) => post(ToPage.printErr, { text }),
+    onRuntimeInitialized: () => post(ToPage.started),
     shell: {
-      showCanvas: (shown) => post("canvas", { shown }),
+      showCanvas: (shown) => post(ToPage.canvas, { shown }),
       present,
-      showTexts: (text) => post("texts", { text }),
-      showConsole: (text, row, column) => post("console", { text, row, column }),
-      keepScrollback: (text) => post("scrollback", { text }),
-      dropScrollback: () => post("dropScrollback"),
-      beep: () => post("beep"),
+      showTexts: (text) => post(ToPage.texts, { text }),
+      showConsole: (text, row, column) => post(ToPage.console, { text, row, column }),
+      keepScrollback: (text) => post(ToPage.scrollback, { text }),
+      dropScrollback: () => post(ToPage.dropScrollback),
+      beep: () => post(ToPage.beep),
       programEnded: (status) => {
         keys.length = 0;
-        post("ended", { status });
+        post(ToPage.ended, { status });
       },
       takeKey: () => (keys.length > 0 ? keys.shift() : null),
       waitForNews,
       giveBack,
       hidden: () => hidden,
-      showHeld: (held) => post("held", { held }),
-      setLineInput: (on) => post("lineInput", { on }),
+      showHeld: (held) => post(ToPage.held, { held }),
+      setLineInput: (on) => post(ToPage.lineInput, { on }),
     },
   });
 
@@ -210,7 +207,7 @@ function startRunner(port, query, canvas) {
     const compiled = location.protocol === "file:" ? WebAssembly.compile(Module.wasmBinary) : wasm;
     compiled
       .then((module) => WebAssembly.instantiate(ofThisBuild(module), imports))
-      .then(receive, (error) => post("failed", { why: String(error) }));
+      .then(receive, (error) => post(ToPage.failed, { why: String(error) }));
     return {};
   };
 }

@@ -65,14 +65,16 @@ export function watchFaults(page, allowed) {
 
 // Opens `url` in a new page of `browser` (or of a browser context), noting its faults; `allowed(url)` tells whether a
 // request stays inside the page's folder. Resolves once the program runs (or, with
-// `started: false`, once the page has loaded).
+// `started: false`, once the page has loaded). `init` (a function, or [function, argument]) runs
+// on the page before its own scripts.
 export async function openPage(
   browser,
   url,
   allowed,
-  { started = true, viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1 } = {},
+  { started = true, viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1, init = null } = {},
 ) {
   const page = await browser.newPage({ viewport, deviceScaleFactor });
+  if (init) await page.addInitScript(...[init].flat());
   const faults = watchFaults(page, allowed);
   await page.goto(url);
   if (started) await page.waitForFunction(() => window.webShell && window.webShell.running());

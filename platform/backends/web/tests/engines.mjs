@@ -2,7 +2,9 @@
 // BiDi (puppeteer-core), and WebKitGTK's MiniBrowser driven by WebKitWebDriver (classic
 // WebDriver, by the small client below) on an Xvfb screen of its own. Both give a page object
 // with what browser.mjs's settle, pressKeys, canvasPixels and consoleText ask of a page:
-// evaluate(fn, arg), keyboard.press / keyboard.type and waitForTimeout; and goto, faults, close.
+// evaluate(fn, arg), keyboard.press / keyboard.type and waitForTimeout; and goto, reload,
+// click(selector) (a real click of the mouse), faults, close. keyboard.press takes "Shift+Tab"
+// as playwright does.
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -21,6 +23,12 @@ export const kMiniBrowser =
   process.env.MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// "Shift+Tab" as ["Shift"] and "Tab".
+function splitModifiers(key) {
+  const parts = key.length > 1 ? key.split("+") : [key];
+  return [parts.slice(0, -1), parts.at(-1)];
+}
 
 // ---- Firefox ---------------------------------------------------------------------------------
 
@@ -47,9 +55,16 @@ export async function launchFirefox() {
       const faults = watchFaults(page, allowed);
       return {
         goto: (url) => page.goto(url),
+        reload: () => page.reload(),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
+        click: (selector) => page.click(selector),
         keyboard: {
-          press: (key) => page.keyboard.press(key),
+          async press(key) {
+            const [modifiers, last] = splitModifiers(key);
+            for (const modifier of modifiers) await page.keyboard.down(modifier);
+            await page.keyboard.press(last);
+            for (const modifier of modifiers.reverse()) await page.keyboard.up(modifier);
+          },
           type: (text) => page.keyboard.type(text),
         },
         waitForTimeout: sleep,
@@ -67,7 +82,7 @@ export async function launchFirefox() {
 const kWebDriverKeys = {
   Enter: "\uE007", Escape: "\uE00C", Backspace: "\uE003", Tab: "\uE004", PageUp: "\uE00E",
   PageDown: "\uE00F", End: "\uE010", Home: "\uE011", ArrowLeft: "\uE012", ArrowUp: "\uE013",
-  ArrowRight: "\uE014", ArrowDown: "\uE015", F1: "\uE031", F2: "\uE032",
+  ArrowRight: "\uE014", ArrowDown: "\uE015", F1: "\uE031", F2: "\uE032", Shift: "\uE008",
 };
 
 function freePort() {
@@ -154,6 +169,21 @@ export async function launchWebKit() {
         actions: values.flatMap((value) => [{ type: "keyDown", value }, { type: "keyUp", value }]),
       }],
     });
+  const keyName = (key) => kWebDriverKeys[key] || key;
+  const pressWith = (modifiers, key) =>
+    call("POST", `${at}/actions`, {
+      actions: [{
+        type: "key",
+        id: "keyboard",
+        actions: [
+          ...modifiers.map((m) => ({ type: "keyDown", value: keyName(m) })),
+          { type: "keyDown", value: keyName(key) },
+          { type: "keyUp", value: keyName(key) },
+          ...modifiers.reverse().map((m) => ({ type: "keyUp", value: keyName(m) })),
+        ],
+      }],
+    });
+  const kElement = "element-6066-11e4-a52e-4f735466cecf";
   const evaluate = async (fn, arg) => {
     const result = await call("POST", `${at}/execute/async`, {
       script: `const done = arguments[arguments.length - 1];
@@ -171,9 +201,14 @@ export async function launchWebKit() {
     async newPage(allowed) {
       return {
         goto: (url) => call("POST", `${at}/url`, { url }),
+        reload: () => call("POST", `${at}/refresh`, {}),
         evaluate,
+        async click(selector) {
+          const element = await call("POST", `${at}/element`, { using: "css selector", value: selector });
+          await call("POST", `${at}/element/${element[kElement]}/click`, {});
+        },
         keyboard: {
-          press: (key) => keys([kWebDriverKeys[key] || key]),
+          press: (key) => pressWith(...splitModifiers(key)),
           type: (text) => keys([...text]),
         },
         waitForTimeout: sleep,

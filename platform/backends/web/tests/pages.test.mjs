@@ -38,6 +38,7 @@ import {
   setHidden,
   settle,
 } from "./browser.mjs";
+import { assertDesktopBeeps, desktopBeep, kTouch, recordTones } from "./cases.mjs";
 import { assertSamePixels, assertShowsHeadless, sameConsole } from "./compare.mjs";
 import { lastConsolePage, runHeadless, tidy } from "./headless.mjs";
 import { serve } from "./server.mjs";
@@ -147,6 +148,65 @@ describe("canvas and console equal the headless mode for the same keys", () => {
       await page.close();
     });
   }
+});
+
+// A browser that cannot hand a canvas to a worker (Safari before 16.4 has no OffscreenCanvas)
+// runs the program on the page itself, served as from disk. Taken away before the page loads,
+// the API is missing as it is there; the same cases, by key and by touch, show the same.
+describe("without OffscreenCanvas the program runs on the page, the same", () => {
+  const withoutOffscreenCanvas = () => {
+    delete window.OffscreenCanvas;
+    delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+  };
+  const touched = kTouch.map((c) => ({
+    ...c,
+    what: "touch buttons",
+    query: "&touch",
+    presses: c.steps.map(([, press]) => press).filter(Boolean),
+  }));
+  for (const c of [...kCases, ...touched]) {
+    test(`${c.name}: ${c.what} [${c.keys || "no keys"}]`, async () => {
+      const expected = runHeadless(c.name, c.keys, ["--clock", "10:07:00"]);
+      const { page, faults } = await open(c.name, `?clock=10:07:00${c.query || ""}`, {
+        init: withoutOffscreenCanvas,
+      });
+      await settle(page);
+      if (c.presses) {
+        for (const press of c.presses) {
+          await page.locator(`#touch button[data-key="${press}"]:visible`).dispatchEvent("pointerdown");
+          await settle(page);
+        }
+      } else {
+        await pressEach(page, c.keys);
+      }
+      assert.deepEqual(page.workers(), [], "the program runs in a worker");
+      await assertShowsHeadless(page, c.compare, expected, `${c.name} ${c.what} on the page`);
+      assertNoFaults(faults);
+      await page.close();
+    });
+  }
+
+  test("snake: a hidden page holds a game; the key that ends the hold is swallowed", async () => {
+    const menu = runHeadless("snake", "", ["--clock", "10:07:00"]);
+    const { page, faults } = await open("snake", "?clock=10:07:00", { init: withoutOffscreenCanvas });
+    await settle(page);
+    await setHidden(page, true);
+    await setHidden(page, false);
+    await settle(page);
+    assert.match(await page.title(), / - Angehalten$/);
+    await pressEach(page, "f2");
+    assertSamePixels(await canvasPixels(page), menu.pixels, "snake menu after the hold, on the page");
+    await pressEach(page, "enter");
+    await pressKeys(page, "right");
+    await page.waitForTimeout(200);
+    await setHidden(page, true);
+    await page.waitForTimeout(300);
+    const early = await canvasPixels(page);
+    await page.waitForTimeout(500);
+    assert.ok(early.equals(await canvasPixels(page)), "the held game moved");
+    assertNoFaults(faults);
+    await page.close();
+  });
 });
 
 describe("the page around the program", () => {
@@ -276,6 +336,8 @@ describe("the page around the program", () => {
     const expected = runHeadless("snake", "", ["--clock", "10:07:00"]);
     const screens = [
       [360, 640, 3],
+      [640, 360, 3],
+      [844, 390, 3],
       [768, 1024, 2],
       [1366, 768, 1],
       [1920, 1080, 1.25],
@@ -371,38 +433,6 @@ describe("the page around the program", () => {
     await page.close();
   });
 
-  // Each program with ?touch, button by button: the keys of the buttons on show, then the one
-  // pressed; the picture or console at the end is the headless one for the same keys.
-  const kSnakeKeys = "ArrowUp ArrowLeft ArrowDown ArrowRight Enter Escape F1 F2";
-  const kHanoiKeys = "ArrowLeft ArrowRight + - F1 Enter Escape";
-  const kStrahlbildKeys = "ArrowLeft ArrowRight ArrowUp ArrowDown PageUp PageDown Home End Enter Escape";
-  const kLineKeys = "1 2 3 4 5 6 7 8 9 0 , - Backspace Enter";
-  const kTouch = [
-    {
-      name: "snake",
-      keys: "f1 3",
-      compare: "canvas",
-      steps: [[kSnakeKeys, "F1"], ["1 2 3", "3"], [kSnakeKeys]],
-    },
-    {
-      name: "hanoi",
-      keys: "right f1",
-      compare: "console",
-      steps: [[kHanoiKeys, "ArrowRight"], [kHanoiKeys, "F1"], [kHanoiKeys]],
-    },
-    {
-      name: "strahlbild",
-      keys: "enter text:5 enter text:100 enter right",
-      compare: "canvas",
-      steps: [
-        [kStrahlbildKeys, "Enter"],
-        ...[..."5", "Enter", ..."100", "Enter"].map((key) => [kLineKeys, key]),
-        [kStrahlbildKeys, "ArrowRight"],
-        [kStrahlbildKeys],
-      ],
-    },
-  ];
-
   for (const c of kTouch) {
     test(`${c.name}: touch buttons for the keys the program asks for at the moment`, async () => {
       const expected = runHeadless(c.name, c.keys, ["--clock", "10:07:00"]);
@@ -436,6 +466,64 @@ describe("the page around the program", () => {
     }
   });
 
+  // A phone held sideways: the header in one line (its help behind a button), the touch buttons
+  // beside the picture, the picture at least 60 % of the screen's height, nothing off the
+  // screen; hanoi's console in characters of 9 px or more. Each program in the state where it
+  // shows the most buttons, reached by touch.
+  test("a phone held sideways: header in one line, buttons beside the picture", async () => {
+    const kStates = [
+      { name: "snake", presses: [], picture: "window" },
+      { name: "strahlbild", presses: ["Enter"], picture: "window" },
+      { name: "hanoi", presses: [], picture: "console" },
+    ];
+    for (const [width, height] of [[640, 360], [844, 390]]) {
+      for (const { name, presses, picture } of kStates) {
+        const label = `${name} at ${width} x ${height}`;
+        const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+        await page.goto(`${server.url}${name}.html?clock=10:07:00`);
+        await page.waitForFunction(() => window.webShell && window.webShell.running());
+        await settle(page);
+        for (const press of presses) {
+          await page.locator(`#touch button[data-key="${press}"]:visible`).dispatchEvent("pointerdown");
+          await settle(page);
+        }
+        const shown = await page.evaluate((id) => {
+          const box = (element) => element.getBoundingClientRect().toJSON();
+          const view = document.getElementById(id);
+          return {
+            header: box(document.querySelector("header")),
+            picture: box(view),
+            font: parseFloat(getComputedStyle(view).fontSize),
+            buttons: [...document.querySelectorAll("#touch button")]
+              .filter((button) => button.getClientRects().length > 0)
+              .map(box),
+            page: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+          };
+        }, picture);
+        assert.ok(shown.header.height <= 0.15 * height, `${label}: the header is ${shown.header.height} px high`);
+        assert.ok(shown.picture.height >= 0.6 * height, `${label}: the picture is ${shown.picture.height} px high`);
+        assert.ok(shown.buttons.length >= 7, `${label}: ${shown.buttons.length} buttons`);
+        for (const button of shown.buttons) {
+          assert.ok(button.left >= shown.picture.right, `${label}: a button at ${button.left} under the picture`);
+          assert.ok(button.right <= width && button.bottom <= height, `${label}: a button off the screen`);
+        }
+        assert.deepEqual(shown.page, [width, height], `${label}: the page scrolls`);
+        if (picture === "console") assert.ok(shown.font >= 9, `${label}: the console's font is ${shown.font} px`);
+        // The help comes over the page and goes again.
+        const help = page.locator("#help");
+        assert.equal(await help.isVisible(), false, `${label}: the help shows`);
+        await page.tap("#help-button");
+        assert.equal(await help.isVisible(), true, `${label}: the help does not show`);
+        const helpBox = await help.boundingBox();
+        assert.ok(helpBox.y + helpBox.height <= height, `${label}: the help ends off the screen`);
+        assert.equal(await page.getAttribute("#help-button", "aria-expanded"), "true");
+        await page.tap("#help-button");
+        assert.equal(await help.isVisible(), false, `${label}: the help stays`);
+        await page.close();
+      }
+    }
+  });
+
   test("hanoi on a phone: the console stays on screen upright and across, also in a run", async () => {
     for (const [width, height] of [[360, 640], [640, 360], [768, 1024], [1024, 768]]) {
       const page = await browser.newPage({
@@ -463,60 +551,6 @@ describe("the page around the program", () => {
       await page.close();
     }
   });
-
-  // The beeps as the audio graph has them: each tone's start, frequency and envelope (points
-  // of time and gain), in the AudioContext's seconds.
-  function recordTones() {
-    window.tones = [];
-    for (const method of ["setValueAtTime", "linearRampToValueAtTime"]) {
-      const original = AudioParam.prototype[method];
-      AudioParam.prototype[method] = function (value, time) {
-        (this.points ||= []).push([time, value]);
-        return original.call(this, value, time);
-      };
-    }
-    const { connect, start } = OscillatorNode.prototype;
-    OscillatorNode.prototype.connect = function (target, ...rest) {
-      this.level = target;
-      return connect.call(this, target, ...rest);
-    };
-    OscillatorNode.prototype.start = function (when) {
-      window.tones.push(this);
-      return start.call(this, when);
-    };
-    window.schedule = () =>
-      window.tones.map((tone) => ({
-        frequency: tone.frequency.value,
-        envelope: tone.level.gain.points,
-        now: tone.context.currentTime,
-      }));
-  }
-
-  // The desktop's beep, as the desktop backends make it.
-  const desktopBeep = (() => {
-    const source = readFileSync(new URL("../../../core/tone.h", import.meta.url), "utf8");
-    const constant = (name) => Number(new RegExp(`${name} = (\\d+);`).exec(source)[1]);
-    return { tone: constant("kToneMs") / 1000, pause: constant("kPauseMs") / 1000, hz: constant("kToneHz") };
-  })();
-
-  // Each tone's start and length, checked against the desktop's beep; none louder than full
-  // scale, none overlapping the one before.
-  function assertDesktopBeeps(schedule, label) {
-    const near = (a, b) => Math.abs(a - b) < 1e-6;
-    let previousEnd = -Infinity;
-    for (const [i, { frequency, envelope }] of schedule.entries()) {
-      const times = envelope.map(([time]) => time);
-      const start = times[0];
-      const length = Math.max(...times) - start;
-      const peak = Math.max(...envelope.map(([, gain]) => Math.abs(gain)));
-      const what = `${label}: tone ${i + 1} of ${schedule.length}`;
-      assert.equal(frequency, desktopBeep.hz, what);
-      assert.ok(near(length, desktopBeep.tone), `${what} lasts ${length} s`);
-      assert.ok(peak > 0 && peak <= 1, `${what} peaks at ${peak}`);
-      assert.ok(start >= previousEnd + desktopBeep.pause - 1e-6, `${what} starts too early`);
-      previousEnd = start + length;
-    }
-  }
 
   test("the beeps queue one after another like the desktop's, at most 1 s of them", async () => {
     // The food's place follows the clock: a fixed one keeps it off the way up.
@@ -661,6 +695,184 @@ describe("the page around the program", () => {
     // The tube by the README's word.
     assert.match(await page.locator('a[href="strahlbild.html"]').innerText(), /Kathodenstrahlröhre/);
     assertNoFaults(faults);
+    await page.close();
+  });
+});
+
+// What iPads and iPhones do otherwise, as far as chromium can show it: Safari starts sound only
+// inside the handler of a touch or key, may offer no fullscreen for a page, puts a 180 px
+// icon on the home screen, draws under the notch of a phone held sideways, and zooms or
+// scrolls under a finger unless the page says no.
+describe("on iPads and iPhones", () => {
+  // Every AudioContext the page makes, with the tones of recordTones.
+  function recordContexts() {
+    const Original = window.AudioContext;
+    window.contexts = [];
+    window.AudioContext = class extends Original {
+      constructor(...rest) {
+        super(...rest);
+        window.contexts.push(this);
+      }
+    };
+  }
+
+  const kGestures = [
+    { what: "a key", give: (page) => page.keyboard.press("Shift") },
+    { what: "a touch", give: (page) => page.tap("#window") },
+  ];
+  for (const { what, give } of kGestures) {
+    test(`sound starts with the first gesture (${what}); a beep before it is dropped`, async () => {
+      const page = await browser.newPage({ hasTouch: true });
+      await page.addInitScript(recordTones);
+      await page.addInitScript(recordContexts);
+      await page.goto(`${server.url}snake.html?clock=10:07:00`);
+      await page.waitForFunction(() => window.webShell && window.webShell.running());
+      await settle(page);
+      const runner = page.workers().find((worker) => worker.url().endsWith("/snake.js"));
+      const beep = () => runner.evaluate(() => self.Module.shell.beep());
+      await beep();
+      await beep();
+      await page.waitForTimeout(200);
+      const sound = () =>
+        page.evaluate(() => ({ contexts: window.contexts.map((c) => c.state), tones: window.tones.length }));
+      assert.deepEqual(await sound(), { contexts: [], tones: 0 }, "before the first gesture");
+      await give(page);
+      await page.waitForFunction(() => window.contexts[0]?.state === "running");
+      await page.waitForTimeout(200);
+      assert.equal((await sound()).tones, 0, "the beeps before the gesture came later");
+      await beep();
+      await page.waitForTimeout(200);
+      const [tone] = await page.evaluate(() => window.schedule());
+      assertDesktopBeeps([tone], `the beep after ${what}`);
+      assert.ok(tone.envelope[0][0] - tone.now < 0.02, "the beep came late");
+      // Then the context rests: no audio thread for a page that is quiet.
+      await page.waitForFunction(() => window.contexts[0].state === "suspended", null, { timeout: 3000 });
+      assert.equal(await page.evaluate(() => window.contexts.length), 1);
+      await page.close();
+    });
+  }
+
+  // Fullscreen for the page as the browser offers it: unprefixed, only as webkit... (an iPad's
+  // Safari before 16.4), or not at all (an iPhone's).
+  const kFullscreen = [
+    { what: "for the page", enabled: true, webkit: true, shown: true },
+    { what: "only prefixed", enabled: false, webkit: true, shown: true },
+    { what: "not at all", enabled: false, webkit: false, shown: false },
+  ];
+  for (const { what, enabled, webkit, shown } of kFullscreen) {
+    test(`the Vollbild button where the browser has fullscreen ${what}`, async () => {
+      const offer = ([enabled, webkit]) => {
+        Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => enabled });
+        Object.defineProperty(Document.prototype, "webkitFullscreenEnabled", { get: () => webkit });
+      };
+      const { page, faults } = await open("snake", "", { init: [offer, [enabled, webkit]] });
+      await settle(page);
+      assert.equal(await page.locator("#fullscreen").isVisible(), shown);
+      if (shown) {
+        // The button's word follows the browser's event, which may come after the change.
+        const says = (word) =>
+          page.waitForFunction((w) => document.getElementById("fullscreen").textContent === w, word);
+        await page.click("#fullscreen");
+        await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+        await says("Vollbild beenden");
+        await page.click("#fullscreen");
+        await page.waitForFunction(() => document.fullscreenElement === null);
+        await says("Vollbild");
+      } else {
+        await page.keyboard.press("Shift+Tab");
+        assert.equal(await page.evaluate(() => document.activeElement.id), "sound");
+      }
+      assertNoFaults(faults);
+      await page.close();
+    });
+  }
+
+  test("each page names its home-screen icon (180 px) and title", async () => {
+    const kPages = [
+      ["index", "icon-snake-180.png", "Snake & Co."],
+      ["snake", "icon-snake-180.png", "snake"],
+      ["hanoi", "icon-hanoi-180.png", "hanoi"],
+      ["strahlbild", "icon-strahlbild-180.png", "strahlbild"],
+    ];
+    for (const [name, icon, title] of kPages) {
+      const { page, faults } = await open(name, "", { started: name !== "index" });
+      const named = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="apple-touch-icon"]');
+        const image = new Image();
+        image.src = link.href;
+        await image.decode();
+        return {
+          icon: link.getAttribute("href"),
+          size: [image.naturalWidth, image.naturalHeight],
+          title: document.querySelector('meta[name="apple-mobile-web-app-title"]').content,
+          viewport: document.querySelector('meta[name="viewport"]').content,
+        };
+      });
+      assert.deepEqual(named, { icon, size: [180, 180], title, viewport: named.viewport }, name);
+      assert.match(named.viewport, /viewport-fit=cover/, name);
+      assertNoFaults(faults);
+      await page.close();
+    }
+  });
+
+  // A phone held sideways with a notch on the left and the home bar below (an iPhone's safe
+  // area): the picture, its buttons and the page's header stay clear of them.
+  test("held sideways, the page keeps to the safe area", async () => {
+    const insets = { top: 0, left: 47, right: 47, bottom: 21 };
+    const [width, height] = [844, 390];
+    for (const name of ["snake", "hanoi"]) {
+      const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+      await page.goto(`${server.url}${name}.html`);
+      await page.waitForFunction(() => window.webShell && window.webShell.running());
+      await settle(page);
+      const outside = await page.evaluate(({ insets, width, height }) => {
+        const shown = [...document.querySelectorAll("header > *, canvas, #console, #touch button")].filter(
+          (element) => element.getClientRects().length > 0,
+        );
+        return shown
+          .map((element) => [element.id || element.tagName, element.getBoundingClientRect()])
+          .filter(([, box]) =>
+            box.left < insets.left || box.right > width - insets.right || box.bottom > height - insets.bottom)
+          .map(([what, box]) => `${what} at ${box.left}..${box.right} x ${box.top}..${box.bottom}`);
+      }, { insets, width, height });
+      assert.deepEqual(outside, [], `${name}: outside the safe area`);
+      await page.close();
+    }
+  });
+
+  // The browser takes a finger for scrolling or zooming with a pointercancel to the page; on
+  // the picture and the buttons it must not, whichever way the finger moves. The page's text
+  // beside them scrolls (a pointercancel there shows the check works).
+  test("a finger on the picture or a button neither scrolls nor zooms the page", async () => {
+    const page = await browser.newPage({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.goto(`${server.url}snake.html?touch`);
+    await page.waitForFunction(() => window.webShell && window.webShell.running());
+    await settle(page);
+    await page.evaluate(() => {
+      window.seen = [];
+      for (const type of ["pointercancel", "pointerup"]) window.addEventListener(type, (e) => window.seen.push(type), true);
+    });
+    const cdp = await page.context().newCDPSession(page);
+    const swipe = async (selector, dx, dy) => {
+      const box = await page.locator(selector).first().boundingBox();
+      const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+      for (let i = 1; i <= 10; ++i) {
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: x + dx * i, y: y + dy * i }] });
+      }
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await page.waitForTimeout(50);
+      return page.evaluate(() => window.seen.splice(0).join(" "));
+    };
+    for (const selector of ["#window", '#touch button[data-key="ArrowUp"]', '#touch button[data-key="ArrowLeft"]']) {
+      for (const [dx, dy] of [[0, -8], [0, 8], [8, 0]]) {
+        assert.equal(await swipe(selector, dx, dy), "pointerup", `${selector} moved by ${dx}, ${dy}`);
+      }
+    }
+    assert.equal(await swipe("header .help", 0, -8), "pointercancel", "the page's text");
+    assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
     await page.close();
   });
 });
