@@ -1387,20 +1387,35 @@ describe("an update of a folder served without Cache-Control", () => {
   // gives the last build's script, which it takes for fresh, beside the next build's wasm.
   test("without the service worker a script and wasm of two builds get the message; its button loads the next build", async (t) => {
     const folder = copyOfSite(t);
-    dateFiles(folder, new Date(Date.now() - kYearMs));
-    dateFiles(folder, new Date(Date.now() - 10000), ["snake.wasm"]);
     const own = await serve(folder, { dated: true });
     t.after(() => own.close());
-    const context = await browser.newContext({ serviceWorkers: "block" });
-    t.after(() => context.close());
+    const restoreLastBuild = () => {
+      for (const file of ["snake.js", "snake.wasm", "snake.wasm.js", "service-worker.js"])
+        copyFileSync(join(site, file), join(folder, file));
+    };
     const inFolder = (url) => url.startsWith(own.url);
-    const first = await openPage(context, `${own.url}snake.html`, inFolder);
-    await first.page.close();
-    copyNextBuild(folder);
-
-    const { page } = await openPage(context, `${own.url}snake.html?clock=10:07:00`, inFolder, {
-      started: false,
-    });
+    // The browser's cache decides what it takes for fresh. At times, on a loaded machine, it
+    // gives both files of one build and the case does not arise: it is set up once more, in a
+    // new context, before it counts.
+    let page;
+    for (let attempt = 1; ; ++attempt) {
+      dateFiles(folder, new Date(Date.now() - kYearMs));
+      dateFiles(folder, new Date(Date.now() - 10000), ["snake.wasm"]);
+      const context = await browser.newContext({ serviceWorkers: "block" });
+      t.after(() => context.close());
+      const first = await openPage(context, `${own.url}snake.html`, inFolder);
+      await first.page.close();
+      copyNextBuild(folder);
+      ({ page } = await openPage(context, `${own.url}snake.html?clock=10:07:00`, inFolder, {
+        started: false,
+      }));
+      const failed = await page.locator("#reload").waitFor({ timeout: 10000 }).then(
+        () => true,
+        () => false,
+      );
+      if (failed || attempt === 2) break;
+      restoreLastBuild();
+    }
     await assertLoadFailed(page, "two builds");
     const reloaded = page.waitForEvent("load");
     await page.click("#reload");
