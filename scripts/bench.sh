@@ -23,7 +23,8 @@ for name in platform snake hanoi strahlbild web windows; do
   missed=$(grep -cE '(MISSED|TOO [A-Z]+)$' "$log")
   met=$(grep -cw 'ok' "$log")
   rm -f "$log"
-  if [ "$rc" -ne 0 ]; then
+  # A script that missed a target may say so by its exit status too: that is no failure to run.
+  if [ "$rc" -ne 0 ] && ! { [ "$rc" -eq 1 ] && [ "$missed" -gt 0 ]; }; then
     summary+=("$(printf '%-11s failed to run (exit status %d%s)' "$name" "$rc" \
       "$([ "$rc" -eq 124 ] && echo ', timed out')")")
     status=1
