@@ -1,6 +1,7 @@
 // browser.mjs - Debian's chromium, headless, driven by playwright-core; and what the tests ask
 // of a page of the web edition: keys, the settled state, the canvas, the console, and the
 // faults it showed (page errors, console errors, requests outside its folder).
+import assert from "node:assert/strict";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -176,6 +177,27 @@ export async function frameFigures(page, ms = 2000) {
   const busy = (100 * ((await taskSeconds()) - before)) / ((Date.now() - start) / 1000);
   await cdp.detach();
   return { frames, pictures: presents, busy };
+}
+
+// Each key of the script when the program waits for one, as the headless run hands them out.
+export async function pressEach(page, script) {
+  for (const key of script.split(" ").filter(Boolean)) {
+    await pressKeys(page, key);
+    await settle(page);
+  }
+}
+
+// A snake game under way (from its menu) stands still while the page is hidden; the page stays
+// hidden. (A key leaves the instructions, and the menu takes it.)
+export async function assertHeldGameStandsStill(page) {
+  await pressEach(page, "enter");
+  await pressKeys(page, "right");
+  await page.waitForTimeout(200);
+  await setHidden(page, true);
+  await page.waitForTimeout(300);
+  const early = await canvasPixels(page);
+  await page.waitForTimeout(600);
+  assert.ok(early.equals(await canvasPixels(page)), "the held game moved");
 }
 
 // Headless chromium never hides a page: this hides or shows it the way the browser would.

@@ -10,7 +10,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { canvasPixels, pressKeys, setHidden, settle } from "./browser.mjs";
+import { assertHeldGameStandsStill, canvasPixels, pressEach, pressKeys, setHidden, settle } from "./browser.mjs";
 import { assertDesktopBeeps, desktopBeep, kTouch, recordTones } from "./cases.mjs";
 import { assertSamePixels, assertShowsHeadless } from "./compare.mjs";
 import { launchFirefox, launchWebKit } from "./engines.mjs";
@@ -34,14 +34,6 @@ after(async () => {
   await browser?.close();
   await server?.close();
 });
-
-// Each key of the script when the program waits for one, as the headless run hands them out.
-async function pressEach(page, script) {
-  for (const key of script.split(" ").filter(Boolean)) {
-    await pressKeys(page, key);
-    await settle(page);
-  }
-}
 
 const title = (page) => page.evaluate(() => document.title);
 
@@ -168,16 +160,7 @@ describe(`${engine}: the page around the program`, () => {
     assertSamePixels(await canvasPixels(page), menu.pixels, `snake menu after the hold in ${engine}`);
     await pressEach(page, "f2");
     assertSamePixels(await canvasPixels(page), instructions.pixels, `snake instructions in ${engine}`);
-    // A game under way stands still while the page is hidden. (A key leaves the instructions,
-    // and the menu takes it.)
-    await pressEach(page, "enter");
-    await pressKeys(page, "right");
-    await page.waitForTimeout(200);
-    await setHidden(page, true);
-    await page.waitForTimeout(300);
-    const early = await canvasPixels(page);
-    await page.waitForTimeout(700);
-    assert.ok(early.equals(await canvasPixels(page)), "the held game moved");
+    await assertHeldGameStandsStill(page);
     assert.match(await title(page), / - Angehalten$/);
     await closeWithoutFaults(page);
   });

@@ -26,6 +26,7 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import {
   accessibilityViolations,
   answers,
+  assertHeldGameStandsStill,
   canvasPixels,
   consoleText,
   frameFigures,
@@ -33,6 +34,7 @@ import {
   openPage,
   keyValues,
   launchWithProfile,
+  pressEach,
   pressKeys,
   screenReaderTexts,
   setHidden,
@@ -79,14 +81,6 @@ async function openGame() {
   await pressKeys(opened.page, "right");
   await opened.page.waitForTimeout(200);
   return opened;
-}
-
-// Each key of the script when the program waits for one, as the headless run hands them out.
-async function pressEach(page, script) {
-  for (const key of script.split(" ").filter(Boolean)) {
-    await pressKeys(page, key);
-    await settle(page);
-  }
 }
 
 // Each case: a program, the keys (as a headless key script), what is compared (the canvas or the console page) and more of the page's query.
@@ -196,14 +190,7 @@ describe("without OffscreenCanvas the program runs on the page, the same", () =>
     assert.match(await page.title(), / - Angehalten$/);
     await pressEach(page, "f2");
     assertSamePixels(await canvasPixels(page), menu.pixels, "snake menu after the hold, on the page");
-    await pressEach(page, "enter");
-    await pressKeys(page, "right");
-    await page.waitForTimeout(200);
-    await setHidden(page, true);
-    await page.waitForTimeout(300);
-    const early = await canvasPixels(page);
-    await page.waitForTimeout(500);
-    assert.ok(early.equals(await canvasPixels(page)), "the held game moved");
+    await assertHeldGameStandsStill(page);
     assertNoFaults(faults);
     await page.close();
   });
