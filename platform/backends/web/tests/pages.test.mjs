@@ -1372,38 +1372,28 @@ describe("an update of a folder served without Cache-Control", () => {
 
   // Over plain http from another machine there is no service worker; the browser's own cache
   // gives the last build's script, which it takes for fresh, beside the next build's wasm.
+  // Whether a browser asks again for a file is its own choice (Chromium does at times), so the
+  // server gives that pair itself: the next build with the last build's script. The button must
+  // then load the next build whole, past the browser's copy of the old script.
   test("without the service worker a script and wasm of two builds get the message; its button loads the next build", async (t) => {
     const folder = copyOfSite(t);
+    const yearAgo = new Date(Date.now() - kYearMs);
+    dateFiles(folder, yearAgo);
+    const lastScript = readFileSync(join(folder, "snake.js"));
+    copyNextBuild(folder);
+    writeFileSync(join(folder, "snake.js"), lastScript);
+    dateFiles(folder, yearAgo, ["snake.js"]);
     const own = await serve(folder, { dated: true });
     t.after(() => own.close());
-    const restoreLastBuild = () => {
-      for (const file of ["snake.js", "snake.wasm", "snake.wasm.js", "service-worker.js"])
-        copyFileSync(join(site, file), join(folder, file));
-    };
+    const context = await browser.newContext({ serviceWorkers: "block" });
+    t.after(() => context.close());
     const inFolder = (url) => url.startsWith(own.url);
-    // The browser's cache decides what it takes for fresh. At times, on a loaded machine, it
-    // gives both files of one build and the case does not arise: it is set up once more, in a
-    // new context, before it counts.
-    let page;
-    for (let attempt = 1; ; ++attempt) {
-      dateFiles(folder, new Date(Date.now() - kYearMs));
-      dateFiles(folder, new Date(Date.now() - 10000), ["snake.wasm"]);
-      const context = await browser.newContext({ serviceWorkers: "block" });
-      t.after(() => context.close());
-      const first = await openPage(context, `${own.url}snake.html`, inFolder);
-      await first.page.close();
-      copyNextBuild(folder);
-      ({ page } = await openPage(context, `${own.url}snake.html?clock=10:07:00`, inFolder, {
-        started: false,
-      }));
-      const failed = await page.locator("#reload").waitFor({ timeout: 10000 }).then(
-        () => true,
-        () => false,
-      );
-      if (failed || attempt === 2) break;
-      restoreLastBuild();
-    }
+    const { page } = await openPage(context, `${own.url}snake.html?clock=10:07:00`, inFolder, {
+      started: false,
+    });
     await assertLoadFailed(page, "two builds");
+    copyFileSync(join(folder, "hanoi.js"), join(folder, "snake.js"));  // the rest of the update
+    dateFiles(folder, new Date(), ["snake.js"]);
     const reloaded = page.waitForEvent("load");
     await page.click("#reload");
     await reloaded;
