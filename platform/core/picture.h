@@ -52,9 +52,12 @@ class Picture {
     assert(0 <= from && from <= to && to < kWidth && y >= 0 && y < kHeight);
     Pixel* run = pixels_.data() + index(from, y);
     Pixel* end = run + (to - from + 1);
-    if (std::all_of(run, end, [p](Pixel q) { return q == p; })) return;
-    std::fill(run, end, p);
-    changed_[y] = true;
+    Pixel differs = 0;  // one pass that the compiler turns into vector code
+    for (Pixel* q = run; q != end; ++q) {
+      differs |= *q ^ p;
+      *q = p;
+    }
+    if (differs != 0) changed_[y] = true;
   }
   // Pre: 0 <= from <= to < kHeight, 0 <= x < kWidth. Pixels from..to of column x.
   void setColumn(int x, int from, int to, Pixel p) {

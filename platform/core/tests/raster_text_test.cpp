@@ -254,6 +254,8 @@ TEST(ChangedRows, RepeatedDrawingReportsOnlyWhatItChanged) {
        780, 300},
       {"text", [](Picture& p) { platform::drawChar(p, 0, 550, 'S', 0xFF0000, 0x00FF00); }, 0, 549},
       {"dot", [](Picture& p) { platform::drawDot(p, 5, 5, platform::kBlack); }, 5, 5},
+      // hanoi's clearing bar, 151 pixels wide: the pixel put back is the last of its row
+      {"bar", [](Picture& p) { platform::drawBar(p, 73, 100, 223, 109, 0x00C80D00); }, 223, 105},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
