@@ -3,7 +3,8 @@
 //   first  navigation to the first picture (snake, strahlbild) or console page (hanoi) from a
 //          local server in chromium, firefox and WebKit, the median of 7 loads after a warm-up,
 //          beside a page that only draws one 800 x 650 canvas (the baseline), measured in the
-//          same run                                target <= 100 ms and <= baseline + 70 ms
+//          same run, each in the same tab          target <= 100 ms and <= baseline + 70 ms
+//          (shown beside it, no target: the baseline drawn by a worker)
 //   idle   CPU of all of chromium's processes while a program waits for a key, minus the same
 //          for an about:blank tab in a second chromium measured side by side, 10 s
 //                                                                      target <= 1 point
@@ -135,6 +136,28 @@ const kBaseline = `<!doctype html>
 </script>
 `;
 
+// The same, drawn by a worker on the canvas the page hands it: what the engine's start of a
+// worker adds, the least a program of the edition (which draws in a worker) can take. Shown
+// beside the baseline, not a target.
+const kWorkerBaseline = `<!doctype html>
+<meta charset="utf-8">
+<title>baseline with a worker</title>
+<canvas width="800" height="650"></canvas>
+<script>
+  const canvas = document.querySelector("canvas").transferControlToOffscreen();
+  const worker = new Worker("baseline-worker.js");
+  worker.postMessage(canvas, [canvas]);
+  worker.onmessage = () => { window.firstShownMs = performance.now(); };
+</script>
+`;
+const kWorkerScript = `onmessage = ({ data: canvas }) => {
+  const context = canvas.getContext("2d", { alpha: false });
+  const pixels = new ImageData(new Uint8ClampedArray(800 * 650 * 4).fill(255), 800, 650);
+  context.putImageData(pixels, 0, 0);
+  postMessage("shown");
+};
+`;
+
 // The load on the machine as uptime gives it (1, 5 and 15 minutes): the figures beside it
 // are those of a machine that may be busy.
 function load() {
@@ -155,22 +178,25 @@ function chromiumPages(context) {
 
 // From the start of the navigation to the first picture (hanoi: its first console page), in
 // each engine: the median of 7 loads after one of each to warm up (the offline copy kept,
-// the browser's caches full), beside the baseline page measured in the same run.
+// the browser's caches full), beside the baseline page measured in the same run. Each load
+// comes in the same tab, from a blank page, as a user goes from one page to the next: a new
+// tab costs chromium the setup of its own address bar, whatever the page.
 async function measureFirstPicture(server, baselineUrl, engine, browser) {
+  const page = await browser.newPage(() => true);
   const firstShown = async (url, shownMs) => {
-    const page = await browser.newPage(() => true);
+    await page.goto("about:blank");
     await page.goto(url);
     let ms = null;
     for (let i = 0; i < 400 && ms === null; ++i) {
       ms = await page.evaluate(shownMs);
       if (ms === null) await sleep(25);
     }
-    await page.close();
     if (ms === null) throw new Error(`${engine}: ${url} showed nothing`);
     return ms;
   };
   const kinds = [
-    ["baseline", baselineUrl, () => window.firstShownMs ?? null],
+    ["baseline", `${baselineUrl}baseline.html`, () => window.firstShownMs ?? null],
+    ["worker", `${baselineUrl}baseline-worker.html`, () => window.firstShownMs ?? null],
     ...["snake", "hanoi", "strahlbild"].map((name) => [
       name,
       `${server.url}${name}.html`,
@@ -187,9 +213,13 @@ async function measureFirstPicture(server, baselineUrl, engine, browser) {
   for (let i = 0; i < 7; ++i) {
     for (const [name, url, shownMs] of kinds) times[name].push(await firstShown(url, shownMs));
   }
+  await page.close();
   const baseline = median(times.baseline);
-  console.log(`first ${engine}: baseline page ${baseline.toFixed(1)} ms (load ${load()})`);
-  for (const [name] of kinds.slice(1)) {
+  console.log(
+    `first ${engine}: baseline page ${baseline.toFixed(1)} ms, drawn by a worker ` +
+      `${median(times.worker).toFixed(1)} ms (load ${load()})`,
+  );
+  for (const [name] of kinds.slice(2)) {
     const ms = median(times[name]);
     const target = Math.min(100, baseline + 70);
     line(
@@ -205,6 +235,8 @@ async function measureFirstPicture(server, baselineUrl, engine, browser) {
 async function measureFirstPictures(server, busy) {
   const folder = mkdtempSync(join(tmpdir(), "bench-baseline-"));
   writeFileSync(join(folder, "baseline.html"), kBaseline);
+  writeFileSync(join(folder, "baseline-worker.html"), kWorkerBaseline);
+  writeFileSync(join(folder, "baseline-worker.js"), kWorkerScript);
   const baseline = await serve(folder);
   try {
     const engines = [
@@ -216,7 +248,7 @@ async function measureFirstPictures(server, busy) {
       if (only && !only.includes(engine)) continue;
       const browser = await start();
       try {
-        await measureFirstPicture(server, `${baseline.url}baseline.html`, engine, browser);
+        await measureFirstPicture(server, baseline.url, engine, browser);
       } finally {
         await browser.close();
       }

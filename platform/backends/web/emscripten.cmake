@@ -7,7 +7,9 @@
 # recursion over 20 discs. ENVIRONMENT and --pre-js: the program's script begins with the page's
 # runner (page/runner.js, bundled with its modules by page/CMakeLists.txt into
 # WEB_RUNNER_SCRIPT), and runs in a worker when the page is served, on the page itself when it
-# is opened from disk.
+# is opened from disk. FILESYSTEM=0: the programs open no files in the browser (stdout and
+# stderr still go to the page), and the script the worker must load and parse before the
+# program starts shrinks from 89 to 37 KB.
 set(HOST_BUILD_DIR "${PROJECT_SOURCE_DIR}/build/release" CACHE PATH
     "Host build whose fontgen and headless programs the web build uses")
 set(WEB_OUTPUT_DIR "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the pages go")
@@ -26,6 +28,7 @@ add_link_options(
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web,worker
+  -sFILESYSTEM=0
   --pre-js ${WEB_RUNNER_SCRIPT}
   -sINCOMING_MODULE_JS_API=[arguments,print,printErr,onRuntimeInitialized,instantiateWasm,wasmBinary]
   -sEXPORTED_RUNTIME_METHODS=[]

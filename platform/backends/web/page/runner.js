@@ -89,12 +89,14 @@ function startRunner(port, query, canvas) {
     screen.drawImage(picture, 0, top, kWidth, rows, 0, top * blocks, kWidth * blocks, rows * blocks);
   }
 
+  // Before the program's first picture there is nothing to draw again: the page sends the
+  // size it wants while the program starts.
   function setBlocks(wanted) {
     if (wanted === blocks) return;
     blocks = wanted;
     canvas.width = kWidth * blocks;
     canvas.height = kHeight * blocks;
-    enlarge(0, kHeight);
+    if (presents > 0) enlarge(0, kHeight);
   }
 
   // ---- What the page asks (its tests and benchmark) ----------------------------------------
