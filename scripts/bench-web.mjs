@@ -179,9 +179,10 @@ function chromiumPages(context) {
 // From the start of the navigation to the first picture (hanoi: its first console page), in
 // each engine: the median of 7 loads after one of each to warm up (the offline copy kept,
 // the browser's caches full), beside the baseline page measured in the same run. Each load
-// comes in the same tab, from a blank page, as a user goes from one page to the next: a new
-// tab costs chromium the setup of its own address bar, whatever the page.
-async function measureFirstPicture(server, baselineUrl, engine, browser) {
+// comes in the same tab, from a blank page, as a user goes from one page to the next: in a new
+// tab chromium builds its own address bar meanwhile, which takes the two cores from a page
+// that is still loading.
+async function measureFirstPicture(server, baselineFolder, engine, browser) {
   const page = await browser.newPage(() => true);
   const firstShown = async (url, shownMs) => {
     await page.goto("about:blank");
@@ -195,8 +196,8 @@ async function measureFirstPicture(server, baselineUrl, engine, browser) {
     return ms;
   };
   const kinds = [
-    ["baseline", `${baselineUrl}baseline.html`, () => window.firstShownMs ?? null],
-    ["worker", `${baselineUrl}baseline-worker.html`, () => window.firstShownMs ?? null],
+    ["baseline", `${baselineFolder}baseline.html`, () => window.firstShownMs ?? null],
+    ["worker", `${baselineFolder}baseline-worker.html`, () => window.firstShownMs ?? null],
     ...["snake", "hanoi", "strahlbild"].map((name) => [
       name,
       `${server.url}${name}.html`,
