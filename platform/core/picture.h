@@ -2,7 +2,6 @@
 // and the rows changed since the window last took them.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cassert>
